@@ -1,0 +1,103 @@
+#pragma once
+// The plug-in's processor: owns the 329 host parameters, the real-time engine,
+// the values the engine publishes for display and the requests and view state
+// the user interface leaves with it. Audio thread: processBlock only; every
+// other call runs on the message thread. Members shared between the two are
+// atomics, read and written whole with relaxed ordering.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <cstdint>
+
+#include "processor/MtsEspClient.h"
+#include "processor/ParameterIDs.h"
+
+class WendrelixAudioProcessor : public juce::AudioProcessor
+{
+public:
+    static constexpr int kDiskRingSize = 360;
+    static constexpr int kScopeRingSize = 4096;
+
+    WendrelixAudioProcessor();
+    ~WendrelixAudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    using AudioProcessor::processBlock;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    juce::AudioProcessorValueTreeState apvts;
+
+    // ---- Display values: written by the audio thread once per block ----
+    std::atomic<float> loopPhase { 0.0f };              // turns [0, 1)
+    std::atomic<float> globalModPhase { 0.0f };         // turns [0, 1)
+    std::atomic<float> headModPhase[kNumHeads] {};      // turns [0, 1)
+    std::atomic<float> headLevelL[kNumHeads] {};        // linear 0..1
+    std::atomic<float> headLevelR[kNumHeads] {};
+    float headFbLevel[kNumHeads] {};                    // audio thread only
+    std::atomic<float> feedbackLevel { 0.0f };          // 0..1
+    std::atomic<float> inputLevel { 0.0f };             // linear peak
+
+    // ---- Requests and view state: written on the message thread ----
+    std::atomic<bool> modFineGlobal { false };
+    std::atomic<bool> modFineHead[kNumHeads] {};
+
+    // ---- MIDI-to-head assignment: audio thread ----
+    int nextHead = 0;
+    std::atomic<int> noteOnCounter { 0 };
+    int headNote[kNumHeads];                            // -1 none
+    std::int8_t headNoteChannel[kNumHeads];             // -1 none
+    float headNoteFreq[kNumHeads] {};                   // Hz
+    int heldNotes[kNumHeads] {};                        // ascending
+    int heldNoteCount = 0;
+    std::atomic<int> headLastNote[kNumHeads];           // -1 none; shown by the editor
+
+    std::atomic<bool> resetRequested { false };         // PANIC; the audio thread takes it
+    std::atomic<bool> freezeLoop { false };
+    float frozenLength = 0.0f;                          // samples, audio thread
+
+    std::atomic<int> headTab[kNumHeads] {};             // 0..5
+    std::atomic<int> soloedHead { -1 };                 // 0..7, -1 none
+    std::atomic<bool> savedEnabled[kNumHeads];
+
+    // Rings: the writer stores the element first, then its index.
+    std::atomic<float> diskRing[kDiskRingSize] {};
+    std::atomic<int> diskDegree { 0 };
+    std::atomic<float> scopeRing[kScopeRingSize] {};
+    std::atomic<int> scopeWriteIndex { 0 };
+
+    MTSClient* mtsClient = nullptr;
+    std::atomic<bool> mtsConnected { false };
+
+    juce::String lastPresetPath;                        // message thread only
+
+    // A state restore asks the audio thread to restart its transport tracking
+    // and modulator run phases at its next block, so the message thread never
+    // writes engine state.
+    std::atomic<bool> transportResetRequested { false };
+
+private:
+    // ---- Engine state: audio thread ----
+    double sampleRate = 44100.0;
+    int loopBufferLength = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WendrelixAudioProcessor)
+};

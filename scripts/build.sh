@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Configures and builds into build/ (Release). Extra arguments name targets.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# ccache: a fresh clone in another folder still hits the cache.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-time_macros}"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd .. && pwd)}"
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+if [ $# -gt 0 ]; then
+    for t in "$@"; do cmake --build build -j"$(nproc)" --target "$t"; done
+else
+    cmake --build build -j"$(nproc)"
+fi

@@ -1,0 +1,120 @@
+// Loads the built VST3 bundle through the framework's VST3 hosting, the way a
+// DAW sees the plug-in.
+#include <gtest/gtest.h>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace
+{
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double rate = 48000.0, int block = 256)
+{
+    const juce::String bundle = juce::SystemStats::getEnvironmentVariable ("CARROVANE_VST3_BUNDLE", {});
+    if (bundle.isEmpty())
+        return nullptr;
+
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, bundle);
+    if (found.isEmpty())
+        return nullptr;
+
+    juce::String error;
+    return format.createInstanceFromDescription (*found[0], rate, block, error);
+}
+
+juce::AudioProcessorParameter* findParam (juce::AudioPluginInstance& p, const juce::String& name)
+{
+    for (auto* param : p.getParameters())
+        if (param->getName (100) == name)
+            return param;
+    return nullptr;
+}
+} // namespace
+
+TEST (Vst3Bundle, DescribesItselfAsCarrovane)
+{
+    const juce::String bundle = juce::SystemStats::getEnvironmentVariable ("CARROVANE_VST3_BUNDLE", {});
+    ASSERT_TRUE (juce::File (bundle).isDirectory()) << bundle;
+
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, bundle);
+    ASSERT_EQ (found.size(), 1);
+    const auto& d = *found[0];
+    EXPECT_EQ (d.name, "Carrovane");
+    EXPECT_EQ (d.manufacturerName, "Ovrel");
+    EXPECT_EQ (d.version, "1.3.0");
+    EXPECT_FALSE (d.isInstrument);
+    EXPECT_TRUE (d.category.contains ("Fx"));
+}
+
+TEST (Vst3Bundle, ParametersBusesAndMidi)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    EXPECT_EQ (plugin->getName(), "Carrovane");
+    EXPECT_TRUE (plugin->acceptsMidi());
+    EXPECT_FALSE (plugin->producesMidi());
+    EXPECT_EQ (plugin->getTotalNumInputChannels(), 2);
+    EXPECT_EQ (plugin->getTotalNumOutputChannels(), 2);
+    EXPECT_NEAR (plugin->getTailLengthSeconds(), 4.0, 1e-6);
+
+    // Ours in host order, then the wrapper's own bypass.
+    const auto& params = plugin->getParameters();
+    ASSERT_EQ (params.size(), 330);
+    EXPECT_EQ (params[0]->getName (100), "Loop Rate");
+    EXPECT_EQ (params[21]->getName (100), "Musical Pitch");
+    EXPECT_EQ (params[22]->getName (100), "Head 1 Freq");
+    EXPECT_EQ (params[23]->getName (100), "Head 1 Q");
+    EXPECT_EQ (params[60]->getName (100), "Head 2 Freq");
+    EXPECT_EQ (params[325]->getName (100), "Head 8 EQ Enable");
+    EXPECT_EQ (params[326]->getName (100), "MIDI Enable");
+    EXPECT_EQ (params[328]->getName (100), "MIDI Stop Mode");
+    EXPECT_EQ (params[329]->getName (100), "Bypass");
+
+    auto* gain = findParam (*plugin, "Head 3 Gain");
+    ASSERT_NE (gain, nullptr);
+    EXPECT_EQ (gain->getText (0.0f, 20), "-inf");
+    auto* rate = findParam (*plugin, "Loop Rate");
+    ASSERT_NE (rate, nullptr);
+    EXPECT_EQ (rate->getNumSteps(), 24);
+    EXPECT_EQ (rate->getCurrentValueAsText(), "2n");
+}
+
+TEST (Vst3Bundle, ProcessesABlockAndRoundTripsState)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 256);
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    for (int i = 0; i < 256; ++i)
+    {
+        buffer.setSample (0, i, 0.25f * std::sin (0.05f * (float) i));
+        buffer.setSample (1, i, 0.25f * std::cos (0.05f * (float) i));
+    }
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    plugin->processBlock (buffer, midi);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 256; ++i)
+            ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
+
+    auto* mix = findParam (*plugin, "Mix");
+    auto* pivot = findParam (*plugin, "Spread Pivot");
+    ASSERT_NE (mix, nullptr);
+    mix->setValueNotifyingHost (0.25f);
+    pivot->setValueNotifyingHost (0.75f);
+
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+    plugin->releaseResources();
+
+    auto other = loadPlugin();
+    ASSERT_NE (other, nullptr);
+    auto* otherMix = findParam (*other, "Mix");
+    EXPECT_NEAR (otherMix->getValue(), 0.7f, 1e-4f);
+    other->setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_NEAR (otherMix->getValue(), 0.25f, 1e-4f);
+    EXPECT_NEAR (findParam (*other, "Spread Pivot")->getValue(), 0.75f, 1e-4f);
+}
