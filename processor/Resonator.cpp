@@ -1,0 +1,180 @@
+#include "processor/Resonator.h"
+
+#include <algorithm>
+#include <cmath>
+
+const float Resonator::kBellRatios[kNumModes] = { 1.0f, 2.0f, 2.45f, 3.0f, 4.0f, 5.4f, 6.0f, 8.0f, 10.24f, 12.25f, 15.0f, 18.0f };
+const float Resonator::kBellAmps[kNumModes] = { 0.7f, 0.5f, 0.45f, 0.3f, 0.4f, 0.15f, 0.12f, 0.1f, 0.06f, 0.04f, 0.03f, 0.02f };
+const float Resonator::kMarimbaRatios[kNumModes] = { 1.0f, 3.0f, 6.0f, 9.5f, 13.8f, 18.9f, 24.8f, 31.5f, 39.2f, 47.9f, 57.6f, 68.3f };
+const float Resonator::kMarimbaAmps[kNumModes] = { 0.8f, 0.5f, 0.25f, 0.08f, 0.04f, 0.02f, 0.01f, 0.01f, 0.005f, 0.005f, 0.003f, 0.002f };
+const float Resonator::kBeamRatios[kNumModes] = { 1.0f, 6.267f, 17.55f, 34.39f, 56.84f, 84.91f, 118.8f, 158.1f, 203.0f, 253.0f, 309.0f, 370.0f };
+const float Resonator::kMembraneRatios[kNumModes] = { 1.0f, 1.593f, 2.136f, 2.295f, 2.653f, 2.917f, 3.156f, 3.5f, 3.598f, 4.059f, 4.23f, 4.61f };
+
+void Resonator::prepare (double sampleRate)
+{
+    const auto size = (size_t) std::ceil (sampleRate / 20.0) + 4;
+    delay.assign (size, 0.0f);
+    length = (int) size;
+    writeIndex = 0;
+    averageState = 0.0f;
+    for (auto& m : modes)
+        m.y1 = m.y2 = 0.0f;
+    cachedMode = -1;
+    cachedFreq = cachedDecay = -1.0f;
+    gainDelay = -1;
+}
+
+void Resonator::reset() noexcept
+{
+    std::fill (delay.begin(), delay.end(), 0.0f);
+    averageState = 0.0f;
+    for (auto& m : modes)
+        m.y1 = m.y2 = 0.0f;
+    cachedMode = -1;
+    cachedFreq = cachedDecay = -1.0f;
+}
+
+float Resonator::process (float in, int mode, float freq, float sampleRate, float decay, float mix) noexcept
+{
+    if (mix < 0.001f || length < 1)
+        return in;
+    if (isDelayLine (mode))
+        return processDelayLine (in, mode, freq, sampleRate, decay, mix);
+    if (isModal (mode))
+        return processModal (in, mode, freq, sampleRate, decay, mix);
+    return in;
+}
+
+float Resonator::loopGainFor (int delaySamples, float decay, float sampleRate) noexcept
+{
+    if (delaySamples != gainDelay || decay != gainDecay || sampleRate != gainRate)
+    {
+        gainDelay = delaySamples;
+        gainDecay = decay;
+        gainRate = sampleRate;
+        // The loop loses 60 dB in `decay` seconds and never rings forever.
+        loopGain = decay > 0.001f ? std::min (0.995f, std::pow (0.001f, (float) delaySamples / (decay * sampleRate))) : 0.0f;
+    }
+    return loopGain;
+}
+
+float Resonator::processDelayLine (float in, int mode, float freq, float sampleRate, float decay, float mix) noexcept
+{
+    const float f = mode == pipe ? freq * 0.5f : freq;
+    int d = (int) std::round (sampleRate / std::max (20.0f, f));
+    d = d > 1 ? std::min (d, length - 1) : 2;
+
+    const float g = loopGainFor (d, decay, sampleRate);
+
+    int readIndex = writeIndex - d;
+    if (readIndex < 0)
+        readIndex += length;
+    const float delayed = delay[(size_t) readIndex];
+
+    float w;
+    if (mode == comb)
+    {
+        w = in + g * delayed;
+    }
+    else
+    {
+        const float a = (delayed + averageState) * 0.5f;
+        averageState = a;
+        // The pipe feeds back inverted: its resonances sit at odd multiples of rate / 2D.
+        w = mode == pipe ? in - g * a : in + g * a;
+    }
+
+    delay[(size_t) writeIndex] = std::tanh (w);
+    if (++writeIndex >= length)
+        writeIndex = 0;
+
+    return in + (delayed - in) * mix;
+}
+
+float Resonator::processModal (float in, int mode, float freq, float sampleRate, float decay, float mix) noexcept
+{
+    float scaled;
+    switch (mode)
+    {
+        case bell:    scaled = std::max (0.15f, decay * 0.1875f); break;
+        case marimba: scaled = std::max (0.3f, decay * 0.125f); break;
+        case beam:    scaled = std::max (0.5f, decay * 0.075f); break;
+        default:      scaled = std::max (0.3f, decay * 0.125f); break;
+    }
+
+    rebuildModes (mode, freq, scaled, sampleRate);
+
+    float sum = 0.0f;
+    for (auto& m : modes)
+    {
+        const float y = m.b0 * in - m.a1 * m.y1 - m.a2 * m.y2;
+        m.y2 = m.y1;
+        m.y1 = y;
+        sum += y;
+    }
+
+    const float out = sum * bankGain;
+    return in + (out - in) * mix;
+}
+
+float Resonator::lowPitchLevel (int mode, float freq) noexcept
+{
+    if (freq >= 200.0f)
+        return 1.0f;
+    const float dbPerDecade = mode == bell ? -30.0f : -20.0f;
+    const float decadesBelow = 1.0f - std::log10 (std::max (freq, 20.0f) / 20.0f);
+    return std::pow (10.0f, decadesBelow * dbPerDecade / 20.0f);
+}
+
+void Resonator::rebuildModes (int mode, float freq, float decay, float sampleRate) noexcept
+{
+    if (mode == cachedMode && freq == cachedFreq && decay == cachedDecay)
+        return;
+    cachedMode = mode;
+    cachedFreq = freq;
+    cachedDecay = decay;
+
+    bankGain = 2.5f * lowPitchLevel (mode, freq);
+
+    const float f0 = freq < 20.0f ? 20.0f : std::min (freq, 0.45f * sampleRate);
+    const float nyquistGuard = 0.49f * sampleRate;
+    constexpr float twoPi = 6.283185307179586f;
+
+    for (int i = 0; i < kNumModes; ++i)
+    {
+        float ratio, t, amp;
+        switch (mode)
+        {
+            case bell:
+                ratio = kBellRatios[i];
+                t = std::max (0.003f, decay / std::pow (ratio, 1.2f));
+                amp = kBellAmps[i];
+                break;
+            case marimba:
+                ratio = kMarimbaRatios[i];
+                t = std::max (0.003f, decay / std::pow (ratio, 0.9f));
+                amp = kMarimbaAmps[i];
+                break;
+            case beam:
+                ratio = kBeamRatios[i];
+                t = std::max (0.002f, decay / (ratio * ratio));
+                amp = 1.0f / std::pow ((float) (i + 1), 1.5f);
+                break;
+            default:
+                ratio = kMembraneRatios[i];
+                t = std::max (0.005f, decay / std::pow (ratio, 0.7f));
+                amp = (i == 0 || i == 3 || i == 8 ? 0.65f : 0.42f) / (1.0f + 0.35f * (float) i);
+                break;
+        }
+
+        float fi = f0 * ratio;
+        fi = fi < 10.0f ? 10.0f : std::min (fi, nyquistGuard);
+
+        const float r = std::exp (-1.0f / (t * sampleRate));
+        auto& m = modes[i];
+        // (1 - R^2) keeps each mode's peak gain nearly independent of its decay.
+        m.b0 = (1.0f - r * r) * amp;
+        m.a1 = -2.0f * r * std::cos (twoPi * fi / sampleRate);
+        m.a2 = r * r;
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+// Physical-model resonator of one head and one channel: three delay-line models and four modal banks.
+// Audio thread (prepare() runs on the set-up thread and is the only place that allocates); Hz, seconds.
+
+#include <vector>
+
+// One two-pole resonant filter of a modal bank: y = b0 x - a1 y1 - a2 y2.
+struct ResonatorMode
+{
+    float b0 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+    float y1 = 0.0f, y2 = 0.0f;
+};
+
+class Resonator
+{
+public:
+    // Indices of the head's resonator mode choice.
+    enum Model
+    {
+        off = 0,
+        karplusStrong = 1,
+        comb = 2,
+        bell = 3,
+        pipe = 4,
+        marimba = 5,
+        beam = 6,
+        membrane = 7
+    };
+
+    static constexpr int kNumModes = 12;
+    static const float kBellRatios[kNumModes];
+    static const float kBellAmps[kNumModes];
+    static const float kMarimbaRatios[kNumModes];
+    static const float kMarimbaAmps[kNumModes];
+    static const float kBeamRatios[kNumModes];
+    static const float kMembraneRatios[kNumModes];
+
+    static bool isModal (int mode) noexcept { return mode == bell || mode == marimba || mode == beam || mode == membrane; }
+    static bool isDelayLine (int mode) noexcept { return mode == karplusStrong || mode == comb || mode == pipe; }
+
+    // Sizes the delay line for the lowest pitch (20 Hz) and clears everything.
+    void prepare (double sampleRate);
+
+    // Silences the resonator without resizing it; the write position stays.
+    void reset() noexcept;
+
+    // One sample. mix blends the resonator's output with the input; below
+    // 0.001 (or before prepare) the input passes and no state moves.
+    float process (float in, int mode, float freq, float sampleRate, float decay, float mix) noexcept;
+
+    // Recomputes the twelve modal filters unless (mode, freq, decay) is the
+    // cached triple; decay is the model's scaled decay in seconds.
+    void rebuildModes (int mode, float freq, float decay, float sampleRate) noexcept;
+
+    // Output level of a modal model at a pitch: falls by 30 dB (bell) or 20 dB
+    // per decade below 200 Hz, so low notes don't swamp the mix.
+    static float lowPitchLevel (int mode, float freq) noexcept;
+
+    std::vector<float> delay;
+    int writeIndex = 0;
+    int length = 0;
+    float averageState = 0.0f;
+    ResonatorMode modes[kNumModes];
+    int cachedMode = -1;
+    float cachedFreq = -1.0f;
+    float cachedDecay = -1.0f;
+
+private:
+    float processDelayLine (float in, int mode, float freq, float sampleRate, float decay, float mix) noexcept;
+    float processModal (float in, int mode, float freq, float sampleRate, float decay, float mix) noexcept;
+    float loopGainFor (int delaySamples, float decay, float sampleRate) noexcept;
+
+    // A held note or a steady knob keeps these, so the per-sample powf and
+    // the bank's level are computed only when their inputs change.
+    int gainDelay = -1;
+    float gainDecay = -1.0f, gainRate = -1.0f, loopGain = 0.0f;
+    float bankGain = 0.0f;
+};
