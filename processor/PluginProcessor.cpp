@@ -4,7 +4,8 @@ WendrelixAudioProcessor::WendrelixAudioProcessor()
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, juce::Identifier ("Parameters"), createParameterLayout())
+      apvts (*this, nullptr, juce::Identifier ("Parameters"), createParameterLayout()),
+      params (apvts)
 {
     for (int k = 0; k < kNumHeads; ++k)
     {
@@ -47,26 +48,6 @@ bool WendrelixAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts
     if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
         return false;
     return layouts.getMainInputChannelSet() == out;
-}
-
-void WendrelixAudioProcessor::prepareToPlay (double newSampleRate, int)
-{
-    sampleRate = newSampleRate;
-    loopBufferLength = (int) std::ceil (4.0 * newSampleRate);
-}
-
-void WendrelixAudioProcessor::releaseResources() {}
-
-void WendrelixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-
-    if (! (sampleRate > 0.0) || loopBufferLength <= 0)
-    {
-        if (! buffer.hasBeenCleared())
-            buffer.clear();
-        return;
-    }
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

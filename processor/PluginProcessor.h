@@ -10,8 +10,18 @@
 #include <atomic>
 #include <cstdint>
 
+#include "processor/BandpassLfo.h"
+#include "processor/BlockControl.h"
+#include "processor/EngineParameters.h"
+#include "processor/HeadEq.h"
+#include "processor/HeadFilter.h"
+#include "processor/HeadGeometry.h"
+#include "processor/HeadReader.h"
+#include "processor/LoopLine.h"
 #include "processor/MtsEspClient.h"
+#include "processor/OutputStage.h"
 #include "processor/ParameterIDs.h"
+#include "processor/PositionModulator.h"
 
 class WendrelixAudioProcessor : public juce::AudioProcessor
 {
@@ -95,9 +105,76 @@ public:
     std::atomic<bool> transportResetRequested { false };
 
 private:
+    using Smoother = juce::SmoothedValue<float>;
+
+    // ---- Block control stage, once per block ----
+    void beginBlock (BlockControl&, juce::AudioBuffer<float>&, juce::MidiBuffer&);
+    void takeResetRequest (juce::AudioBuffer<float>&, juce::MidiBuffer&);
+    void readTransportAndRestartPhases (BlockControl&);
+    void readHeadFiltersAndLevels (BlockControl&);
+    void readLoopAndGlobalModulator (BlockControl&);
+    void readHeadModulatorsAndVoices (BlockControl&);
+    void runMidiStage (BlockControl&, juce::MidiBuffer&);
+    void lockStartPhases (BlockControl&);
+    void computeWetNormAndFeedbackLevel (BlockControl&);
+
+    // ---- Per-sample engine ----
+    void runSampleEngine (const BlockControl&, juce::AudioBuffer<float>&);
+    void runHead (int head, const BlockControl&, const HeadGeometry&, double globalRunPhase, float wetSum[2], float feedbackSum[2]);
+    void runHeadVoice (int head, const BlockControl&, const HeadRead&, float durationGate, float wetSum[2], float feedbackSum[2]);
+    void publishBlockEnd (const BlockControl&);
+
+    // ---- Resonator slot (bypassed until the resonator lands) ----
+    float applyResonatorSlot (int head, int channel, float in, const BlockControl&, float gate) noexcept;
+    void clearResonators() noexcept;
+    void prepareResonators (double newSampleRate);
+
     // ---- Engine state: audio thread ----
+    EngineParameters params;
     double sampleRate = 44100.0;
     int loopBufferLength = 0;
+
+    // Stop gates per head (0..1) and the pitch wheel, driven by the MIDI stage.
+    Smoother ringGate[kNumHeads], resGate[kNumHeads], headGate[kNumHeads];
+    bool stopNoLatched = true;
+    float pitchBendSemitones = 0.0f;
+
+    // Loop and feedback
+    LoopLine loopLines[2];
+    FeedbackPath feedbackPaths[2];    // second loop-feedback line and DC blocker per channel
+    float recordFeedback[2] {};
+    float dcCoeff = 0.99715f;
+    bool freezeWasOn = false;
+
+    // Transport and modulator phases
+    bool wasPlaying = false;
+    double globalModRunPhase = 0.0;
+    double headModRunPhase[kNumHeads] {};
+    BandpassLfoState bandpassLfo[kNumHeads];
+    juce::Random modRandom;           // S&H and smooth-random draws of the position modulators
+
+    // Smoothers whose targets the block stage sets
+    Smoother feedbackSmooth, mixSmooth, wetGainSmooth;
+    Smoother loopLengthSmooth, spreadSmooth, pivotSmooth, skewSmooth;
+    Smoother globalModRateSmooth, globalModDepthSmooth;
+    Smoother headModRateSmooth[kNumHeads], headModDepthSmooth[kNumHeads];
+    Smoother headOffsetSmooth[kNumHeads], headOffsetLSmooth[kNumHeads], headOffsetRSmooth[kNumHeads];
+    Smoother headGainSmooth[kNumHeads], headPanLSmooth[kNumHeads], headPanRSmooth[kNumHeads];
+    Smoother eqLowCutSmooth[kNumHeads], eqHighCutSmooth[kNumHeads];
+
+    // Heads
+    PositionModState headMods[kNumHeads];
+    HeadReader headReaders[kNumHeads];
+    HeadFilterState headFilters[kNumHeads][2];
+    HeadEqState headEqs[kNumHeads][2];
+    double tremPhase[kNumHeads] {};
+    double ringPhase[kNumHeads] {};
+
+    // Meters
+    float meterStateL[kNumHeads] {};
+    float meterStateR[kNumHeads] {};
+    float headAbsSumL[kNumHeads] {};
+    float headAbsSumR[kNumHeads] {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WendrelixAudioProcessor)
 };

@@ -1,0 +1,49 @@
+#pragma once
+// The engine's shared per-sample helpers: the interpolated sine of a phase in
+// turns, the soft saturation curve and the wrap of a phase into [0, 1).
+// Audio thread; pure functions, no state.
+
+#include <cmath>
+
+#include "processor/SinTable.h"
+
+// sin (2 pi x) from gSinTable with linear interpolation; x in turns, any sign.
+inline float sinLookup (float x) noexcept
+{
+    const float f = x - std::floor (x);
+    const float pos = f * (float) kSinTableSize;
+    int j = (int) pos;
+    // A tiny negative x rounds f up to exactly 1; the last step keeps the
+    // interpolation inside the table.
+    if (j >= kSinTableSize)
+        j = kSinTableSize - 1;
+    else if (j < 0)
+        j = 0;
+    return gSinTable[j] + (gSinTable[j + 1] - gSinTable[j]) * (pos - (float) j);
+}
+
+// Odd rational saturation close to tanh, slope 1 at 0, flat beyond +-4.
+inline float softClip (float x) noexcept
+{
+    if (x < -4.0f)
+        return -1.0058479f;
+    if (x > 4.0f)
+        return 1.0058479f;
+    const float x2 = x * x;
+    return x * (x2 + 27.0f) / (9.0f * x2 + 27.0f);
+}
+
+// fmod (x, 1), without the library call in the usual case 0 <= x < 2.
+inline double wrapTurns (double x) noexcept
+{
+    if (x >= 0.0 && x < 1.0)
+        return x;
+    if (x >= 1.0 && x < 2.0)
+        return x - 1.0;
+    return std::fmod (x, 1.0);
+}
+
+inline bool isFiniteSample (float x) noexcept
+{
+    return std::isfinite (x);
+}

@@ -1,0 +1,28 @@
+#include "processor/HeadFilter.h"
+
+#include <algorithm>
+#include <cmath>
+
+float processHeadFilter (HeadFilterState& s, float v, float f, float q, float rate) noexcept
+{
+    if (f != s.cachedFreq || q != s.cachedQ || rate != s.cachedRate)
+    {
+        // Past Nyquist the tangent turns negative and the filter runs away, so
+        // the cutoff is held at 0.49 x rate (only rates below 36.8 kHz reach it).
+        const float fc = std::min (f, 0.49f * rate);
+        const float g = std::tan (6.2831855f * fc / rate * 0.5f);
+        s.a1 = 1.0f / ((1.0f / q + g) * g + 1.0f);
+        s.a2 = g * s.a1;
+        s.a3 = g * s.a2;
+        s.cachedFreq = f;
+        s.cachedQ = q;
+        s.cachedRate = rate;
+    }
+
+    const float d = v - s.ic2eq;
+    const float bp = s.a1 * s.ic1eq + s.a2 * d;
+    const float lp = s.ic2eq + s.a2 * s.ic1eq + s.a3 * d;
+    s.ic1eq = 2.0f * bp - s.ic1eq;
+    s.ic2eq = 2.0f * lp - s.ic2eq;
+    return lp;
+}
