@@ -1,0 +1,199 @@
+#include "ui/controls/LabelledKnob.h"
+
+#include "processor/ParameterIDs.h"
+#include "ui/heads/PluginClipboard.h"
+
+namespace
+{
+juce::String fmt3 (double v)
+{
+    return juce::String (v, 3).trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
+}
+
+juce::ModifierKeys modifiersNow() { return juce::ModifierKeys::currentModifiers; }
+} // namespace
+
+void LabelledKnob::KnobSlider::mouseDown (const juce::MouseEvent& e)
+{
+    pressed = true;
+
+    if (! e.mods.isRightButtonDown())
+        Slider::mouseDown (e);
+}
+
+void LabelledKnob::KnobSlider::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! e.mods.isRightButtonDown())
+        Slider::mouseDrag (e);
+}
+
+void LabelledKnob::KnobSlider::mouseUp (const juce::MouseEvent& e)
+{
+    pressed = false;
+
+    if (! e.mods.isRightButtonDown())
+        Slider::mouseUp (e);
+}
+
+LabelledKnob::LabelledKnob (const juce::String& caption)
+{
+    slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
+    slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    slider.setLookAndFeel (&lnf);
+    // Ctrl only refines the bubble's text; it must not switch the drag to velocity mode.
+    slider.setVelocityModeParameters (1.0, 1, 0.0, false);
+
+    label.setText (caption, juce::dontSendNotification);
+    label.setFont (juce::Font (10.0f, juce::Font::bold));
+    label.setJustificationType (juce::Justification::centred);
+    label.setColour (juce::Label::textColourId, labelColour);
+
+    addAndMakeVisible (slider);
+    addAndMakeVisible (label);
+
+    slider.addListener (this);
+    slider.addMouseListener (this, false);
+}
+
+LabelledKnob::~LabelledKnob()
+{
+    slider.removeMouseListener (this);
+    slider.removeListener (this);
+    slider.setLookAndFeel (nullptr);
+}
+
+void LabelledKnob::setAccent (juce::Colour c)
+{
+    labelColour = c;
+    label.setColour (juce::Label::textColourId, c);
+    lnf.accent = c;
+    slider.repaint();
+}
+
+juce::String LabelledKnob::valueText (const juce::String& sliderText, double value, int decimals)
+{
+    if (! sliderText.containsOnly ("0123456789 +-."))
+        return sliderText;
+
+    return juce::String (value, decimals).trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
+}
+
+void LabelledKnob::triggerOverlay()
+{
+    if (onValueBubble == nullptr)
+        return;
+
+    const double v = slider.getValue();
+    onValueBubble (this, valueText (slider.getTextFromValue (v), v, 2), lnf.accent);
+}
+
+void LabelledKnob::sliderValueChanged (juce::Slider*)
+{
+    const double v = slider.getValue();
+    const auto mods = modifiersNow();
+
+    if (onValueBubble != nullptr && slider.isPressed())
+        onValueBubble (this, valueText (slider.getTextFromValue (v), v, mods.isCtrlDown() ? 4 : 2), lnf.accent);
+
+    if (onShiftDrag != nullptr && dragging && mods.isShiftDown())
+        onShiftDrag (v);
+}
+
+void LabelledKnob::sliderDragStarted (juce::Slider*) { dragging = true; }
+void LabelledKnob::sliderDragEnded (juce::Slider*) { dragging = false; }
+
+void LabelledKnob::resized()
+{
+    const int c = juce::jmin (11, getHeight());
+    label.setBounds (0, 0, getWidth(), c);
+    slider.setBounds (0, c, getWidth(), getHeight() - c);
+}
+
+void LabelledKnob::enablementChanged()
+{
+    label.setColour (juce::Label::textColourId, labelColour.withAlpha (isEnabled() ? 1.0f : 0.25f));
+    slider.setEnabled (isEnabled());
+    repaint();
+}
+
+bool LabelledKnob::isRandomiseKeyDown() const
+{
+    return juce::KeyPress::isKeyCurrentlyDown ('r') || juce::KeyPress::isKeyCurrentlyDown ('R');
+}
+
+void LabelledKnob::copyToOtherHeads()
+{
+    onShiftRightClick (slider.getValue());
+    triggerOverlay();
+}
+
+void LabelledKnob::mouseDown (const juce::MouseEvent& e)
+{
+    const bool shiftCopy = e.mods.isShiftDown() && onShiftRightClick != nullptr;
+
+    if (e.mods.isRightButtonDown())
+    {
+        if (shiftCopy)
+            copyToOtherHeads();
+        else if (isRandomiseKeyDown() && onRandomise != nullptr)
+            onRandomise();
+    }
+    else if (isRandomiseKeyDown() && onRandomise != nullptr)
+    {
+        onRandomise();
+    }
+}
+
+void LabelledKnob::mouseDrag (const juce::MouseEvent& e)
+{
+    if (e.mods.isRightButtonDown() && e.mods.isShiftDown() && onShiftRightClick != nullptr)
+        copyToOtherHeads();
+}
+
+bool LabelledKnob::canPaste() const
+{
+    return apvts != nullptr && PluginClipboard::canPasteParam (paramPrefix);
+}
+
+juce::PopupMenu LabelledKnob::buildMenu() const
+{
+    return PluginClipboard::buildParamMenu (label.getText(), slider.getValue(), canPaste(), fmt3);
+}
+
+void LabelledKnob::mouseUp (const juce::MouseEvent& e)
+{
+    if (! e.mods.isRightButtonDown() || e.mods.isShiftDown() || e.mouseWasDraggedSinceMouseDown())
+        return;
+
+    juce::Component::SafePointer<LabelledKnob> safeThis (this);
+
+    showMenu (buildMenu(), [safeThis, caption = label.getText(), paste = canPaste()] (int result)
+    {
+        // The editor may have closed while the menu was open.
+        if (auto* self = safeThis.getComponent())
+            self->handleMenuResult (result, caption, paste);
+    });
+}
+
+void LabelledKnob::handleMenuResult (int result, const juce::String& caption, bool paste)
+{
+    if (result == PluginClipboard::copyItem)
+    {
+        PluginClipboard::copyParam (slider.getValue(), caption, paramPrefix, headIndex);
+        return;
+    }
+
+    if (! paste || apvts == nullptr)
+        return;
+
+    if (result == PluginClipboard::pasteItem)
+        PluginClipboard::writeParam (*apvts, paramPrefix + juce::String (headIndex), PluginClipboard::sParamValue);
+    else if (result == PluginClipboard::pasteAllItem)
+        for (int head = 0; head < kNumHeads; ++head)
+            PluginClipboard::writeParam (*apvts, paramPrefix + juce::String (head), PluginClipboard::sParamValue);
+}
+
+void LabelledKnob::showMenu (juce::PopupMenu menu, std::function<void (int)> onResult)
+{
+    PluginClipboard::showMenu (std::move (menu), std::move (onResult));
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The editor's rotary control: a caption over a rotary slider, with the
+// cross-head gesture hooks, value texts for the bubbles and a copy/paste menu.
+// Message thread; values in the attached parameter's own units.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+#include "ui/controls/VarlinLookAndFeel.h"
+
+class LabelledKnob : public juce::Component,
+                     private juce::Slider::Listener
+{
+public:
+    // The framework's slider, minus its right-button drag: the right button
+    // belongs to the knob's copy/paste menu and Shift+right copy gesture.
+    class KnobSlider : public juce::Slider
+    {
+    public:
+        bool isPressed() const noexcept { return pressed; }
+
+        void mouseDown (const juce::MouseEvent&) override;
+        void mouseDrag (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override;
+
+    private:
+        bool pressed = false;
+    };
+
+    explicit LabelledKnob (const juce::String& caption);
+    ~LabelledKnob() override;
+
+    KnobSlider slider;
+    juce::Label label;
+
+    std::function<void (double value)> onShiftDrag;
+    std::function<void (double value)> onShiftRightClick;
+    std::function<void()> onRandomise;
+    std::function<void (juce::Component* source, const juce::String& text, juce::Colour accent)> onValueBubble;
+
+    juce::AudioProcessorValueTreeState* apvts = nullptr;
+    juce::String paramPrefix;
+    int headIndex = -1;
+
+    void setAccent (juce::Colour c);
+    juce::Colour getAccent() const noexcept { return lnf.accent; }
+    void triggerOverlay();
+
+    // A slider text made only of digits, blanks, signs and points is replaced by
+    // the value with `decimals` places minus trailing zeros; texts with a unit or
+    // a name stay as they are.
+    static juce::String valueText (const juce::String& sliderText, double value, int decimals);
+
+    // The copy/paste menu as it stands now, and what each of its results does.
+    juce::PopupMenu buildMenu() const;
+    void handleMenuResult (int result, const juce::String& caption, bool canPaste);
+    bool canPaste() const;
+
+    void paint (juce::Graphics&) override {}
+    void resized() override;
+    void enablementChanged() override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+
+protected:
+    // Seams for tests: the framework's key state can't be driven by synthetic events,
+    // and a popup menu can't be shown without a display.
+    virtual bool isRandomiseKeyDown() const;
+    virtual void showMenu (juce::PopupMenu menu, std::function<void (int)> onResult);
+
+private:
+    VarlinLookAndFeel lnf;
+    juce::Colour labelColour { 0xffc0e0ff };
+    bool dragging = false;
+
+    void sliderValueChanged (juce::Slider*) override;
+    void sliderDragStarted (juce::Slider*) override;
+    void sliderDragEnded (juce::Slider*) override;
+
+    void copyToOtherHeads();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LabelledKnob)
+};
