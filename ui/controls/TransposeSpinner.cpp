@@ -32,15 +32,17 @@ bool TransposeSpinner::isRandomiseKeyDown() const
 
 void TransposeSpinner::mouseDown (const juce::MouseEvent& e)
 {
+    // Every press sets the base of its gesture, the randomising one too: a drag
+    // that follows it must not be measured from an older press.
+    dragStartY = e.getScreenY();
+    dragStartValue = value;
+    shiftDragActive = false;
+
     if (e.mods.isLeftButtonDown() && onRandomise != nullptr && isRandomiseKeyDown())
     {
         onRandomise();
         return;
     }
-
-    dragStartY = e.getScreenY();
-    dragStartValue = value;
-    shiftDragActive = false;
 
     if (e.mods.isLeftButtonDown() && e.mods.isShiftDown() && snapshotAllHeads != nullptr)
     {

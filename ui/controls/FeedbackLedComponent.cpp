@@ -1,0 +1,34 @@
+#include "ui/controls/FeedbackLedComponent.h"
+
+#include "ui/controls/Palette.h"
+
+#include <cmath>
+
+int FeedbackLedComponent::litRows (float lvl, int rowsAvailable)
+{
+    // Also false for NaN: a broken level shows an empty meter.
+    if (! (lvl > 0.0005f))
+        return 0;
+
+    const float e = juce::jlimit (0.0f, 1.0f, std::log10 (lvl) / 3.0f + 1.0f);
+    return juce::roundToInt ((float) rowsAvailable * e);
+}
+
+void FeedbackLedComponent::paint (juce::Graphics& g)
+{
+    const int w = getWidth();
+    const int h = getHeight();
+
+    g.setColour (juce::Colour (0xff080604));
+    g.fillRect (0, 0, w, h);
+
+    const int rows = litRows (level, h - 2);
+    for (int j = 0; j < rows; ++j)
+    {
+        g.setColour (meterRampColour ((float) j / (float) std::max (1, h - 2)).withAlpha (0.92f));
+        g.fillRect (1, h - 2 - j, w - 2, 1);
+    }
+
+    g.setColour (juce::Colour (0xff2a1e0a));
+    g.drawRect (0, 0, w, h, 1);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Narrow vertical meter of the loop's feedback level over 60 dB, drawn in the
+// meter ramp colours. Message thread; `level` is linear 0..1, pushed by the editor's refresh timer.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class FeedbackLedComponent : public juce::Component
+{
+public:
+    float level = 0.0f;
+
+    void paint (juce::Graphics&) override;
+
+    // Lit rows (from the bottom) for a level in a meter of `rowsAvailable` rows.
+    static int litRows (float level, int rowsAvailable);
+};
