@@ -72,6 +72,25 @@ struct MenuItemState
     bool enabled;
 };
 
+// A knob or spinner with its test seams pinned: the R key is what the test says,
+// and a menu is recorded instead of shown.
+template <typename Control>
+struct Probe : Control
+{
+    using Control::Control;
+
+    bool rKey = false;
+    int menusShown = 0;
+    std::function<void (int)> pendingResult;
+
+    bool isRandomiseKeyDown() const override { return rKey; }
+    void showMenu (juce::PopupMenu, std::function<void (int)> onResult) override
+    {
+        ++menusShown;
+        pendingResult = std::move (onResult);
+    }
+};
+
 inline std::vector<MenuItemState> menuItems (const juce::PopupMenu& menu)
 {
     std::vector<MenuItemState> items;

@@ -12,21 +12,7 @@ using namespace uitest;
 
 namespace
 {
-struct TestKnob : LabelledKnob
-{
-    using LabelledKnob::LabelledKnob;
-
-    bool rKey = false;
-    int menusShown = 0;
-    std::function<void (int)> pendingResult;
-
-    bool isRandomiseKeyDown() const override { return rKey; }
-    void showMenu (juce::PopupMenu, std::function<void (int)> onResult) override
-    {
-        ++menusShown;
-        pendingResult = std::move (onResult);
-    }
-};
+using TestKnob = Probe<LabelledKnob>;
 
 // Records every hook call of a knob.
 struct HookLog

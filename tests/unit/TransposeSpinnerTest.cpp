@@ -12,21 +12,7 @@ using namespace uitest;
 
 namespace
 {
-struct TestSpinner : TransposeSpinner
-{
-    using TransposeSpinner::TransposeSpinner;
-
-    bool rKey = false;
-    int menusShown = 0;
-    std::function<void (int)> pendingResult;
-
-    bool isRandomiseKeyDown() const override { return rKey; }
-    void showMenu (juce::PopupMenu, std::function<void (int)> onResult) override
-    {
-        ++menusShown;
-        pendingResult = std::move (onResult);
-    }
-};
+using TestSpinner = Probe<TransposeSpinner>;
 
 // Presses at y = 100, moves through `ys` with the given modifiers, releases.
 void drag (TransposeSpinner& s, std::initializer_list<float> ys, int mods)
