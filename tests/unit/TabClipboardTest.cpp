@@ -246,3 +246,56 @@ TEST_F (TabClipboard, CopyInOneProcessorPastesInAnother)
     for (const auto& [id, v] : PluginClipboard::sHeadValues)
         EXPECT_FLOAT_EQ (paramValue (other.apvts, id.upToLastOccurrenceOf ("_", true, false) + "7"), v) << id;
 }
+
+namespace
+{
+// A processor that knows only a few per-head parameters, as an older or
+// smaller tree would.
+struct SparseProcessor : juce::AudioProcessor
+{
+    SparseProcessor() : tree (*this, nullptr, "Parameters", layout()) {}
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout layout()
+    {
+        juce::AudioProcessorValueTreeState::ParameterLayout l;
+        for (const char* id : { "bpfFreq_0", "bpfQ_0", "headEnabled_0", "bpfFreq_3" })
+            l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, id,
+                                                                juce::NormalisableRange<float> (0.0f, 100.0f), 10.0f));
+        return l;
+    }
+
+    const juce::String getName() const override { return "sparse"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    juce::AudioProcessorValueTreeState tree;
+};
+} // namespace
+
+TEST_F (TabClipboard, IdentifiersTheTreeLacksAreSkipped)
+{
+    SparseProcessor sparse;
+    Values out;
+    HeadStripInner::collectTabParams (sparse.tree, 0, 1, out);
+    EXPECT_EQ (keysOf (out), (std::set<juce::String> { "bpfFreq_0", "bpfQ_0" }));
+    HeadStripInner::collectHeadParams (sparse.tree, 0, out);
+    EXPECT_EQ (keysOf (out), (std::set<juce::String> { "bpfFreq_0", "bpfQ_0", "headEnabled_0" }));
+
+    // Head 3 has only a frequency: that is all a paste there writes.
+    out["bpfFreq_0"] = 42.0f;
+    HeadStripInner::applyParamMap (sparse.tree, out, 3);
+    EXPECT_FLOAT_EQ (paramValue (sparse.tree, "bpfFreq_3"), 42.0f);
+}
