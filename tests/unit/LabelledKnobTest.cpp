@@ -100,7 +100,7 @@ TEST_F (KnobFixture, MouseRouting)
         { left, true, true, false, randomise, 1, false, false },
         { right, false, false, false, none, 0, false, true },
         { right, false, false, true, none, 0, false, false },      // dragged: no menu
-        { right, false, true, false, randomise, 1, false, true },
+        { right, false, true, false, randomise, 1, false, false }, // randomises only: no menu
         { right, true, false, false, shiftRight, 1, true, false },
         { right, true, false, true, shiftRight, 2, true, false },  // the drag keeps copying
         { right, true, true, false, shiftRight, 1, true, false },

@@ -130,13 +130,17 @@ void LabelledKnob::copyToOtherHeads()
 void LabelledKnob::mouseDown (const juce::MouseEvent& e)
 {
     const bool shiftCopy = e.mods.isShiftDown() && onShiftRightClick != nullptr;
+    randomisedOnPress = false;
 
     if (e.mods.isRightButtonDown())
     {
         if (shiftCopy)
             copyToOtherHeads();
         else if (isRandomiseKeyDown() && onRandomise != nullptr)
+        {
             onRandomise();
+            randomisedOnPress = true;
+        }
     }
     else if (isRandomiseKeyDown() && onRandomise != nullptr)
     {
@@ -162,7 +166,7 @@ juce::PopupMenu LabelledKnob::buildMenu() const
 
 void LabelledKnob::mouseUp (const juce::MouseEvent& e)
 {
-    if (! e.mods.isRightButtonDown() || e.mods.isShiftDown() || e.mouseWasDraggedSinceMouseDown())
+    if (! e.mods.isRightButtonDown() || e.mods.isShiftDown() || e.mouseWasDraggedSinceMouseDown() || randomisedOnPress)
         return;
 
     juce::Component::SafePointer<LabelledKnob> safeThis (this);

@@ -75,6 +75,7 @@ private:
     VarlinLookAndFeel lnf;
     juce::Colour labelColour { 0xffc0e0ff };
     bool dragging = false;
+    bool randomisedOnPress = false; // an R + right click randomises and offers no menu
 
     void sliderValueChanged (juce::Slider*) override;
     void sliderDragStarted (juce::Slider*) override;
