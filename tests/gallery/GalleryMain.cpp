@@ -20,6 +20,7 @@ public:
         std::cerr << message << std::endl;
     }
 };
+
 } // namespace
 
 int main (int argc, char** argv)

@@ -1,5 +1,7 @@
 #include "ui/controls/VarlinLookAndFeel.h"
 
+#include "ui/controls/StyleDrawing.h"
+
 namespace
 {
 struct NoteUnit
@@ -28,11 +30,6 @@ bool parseNoteUnit (const juce::String& text, NoteUnit& out)
 
     out.value = v;
     return v > 0;
-}
-
-juce::Rectangle<float> clampedRect (float x, float y, float w, float h)
-{
-    return { x, y, juce::jmax (0.0f, w), juce::jmax (0.0f, h) };
 }
 
 juce::Colour outlineOf (const juce::ComboBox& box)
@@ -94,14 +91,14 @@ void VarlinLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar&, int 
         return;
 
     const auto thumb = isScrollbarVertical
-        ? clampedRect ((float) x + 2.0f, (float) (y + thumbStartPosition), (float) width - 4.0f, (float) thumbSize)
-        : clampedRect ((float) (x + thumbStartPosition), (float) y + 2.0f, (float) thumbSize, (float) height - 4.0f);
+        ? styledraw::rect ((float) x + 2.0f, (float) (y + thumbStartPosition), (float) width - 4.0f, (float) thumbSize)
+        : styledraw::rect ((float) (x + thumbStartPosition), (float) y + 2.0f, (float) thumbSize, (float) height - 4.0f);
 
     g.setColour (juce::Colour (0xff6030a0u));
     g.fillRoundedRectangle (thumb, 3.0f);
     // The thumb outline keeps the fixed cyan even when the accent changes.
     g.setColour (kAccentColour.withAlpha (0.5f));
-    g.drawRoundedRectangle (clampedRect (thumb.getX() + 0.5f, thumb.getY() + 0.5f,
+    g.drawRoundedRectangle (styledraw::rect (thumb.getX() + 0.5f, thumb.getY() + 0.5f,
                                          thumb.getWidth() - 1.0f, thumb.getHeight() - 1.0f), 3.0f, 1.0f);
 }
 
@@ -129,7 +126,7 @@ void VarlinLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
         g.fillRoundedRectangle (x, y, w, 0.35f * h, r);
 
         g.setColour (b.withAlpha (0.55f));
-        g.drawRoundedRectangle (clampedRect (x + 0.5f, y + 0.5f, w - 1.0f, h - 1.0f), r, 1.0f);
+        g.drawRoundedRectangle (styledraw::rect (x + 0.5f, y + 0.5f, w - 1.0f, h - 1.0f), r, 1.0f);
 
         auto q = 0.14f * h, reach = 2.2f * q;
         if (q >= 5.0f) { q = 5.0f; reach = 11.0f; }
@@ -155,7 +152,7 @@ void VarlinLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
         g.drawLine (x + r, y + h - 0.5f, x + w - r, y + h - 0.5f, 1.0f);
 
         g.setColour (juce::Colours::white.withAlpha (shouldDrawButtonAsHighlighted ? 0.15f : 0.07f));
-        g.drawRoundedRectangle (clampedRect (x + 0.5f, y + 0.5f, w - 1.0f, h - 1.0f), r, 0.8f);
+        g.drawRoundedRectangle (styledraw::rect (x + 0.5f, y + 0.5f, w - 1.0f, h - 1.0f), r, 0.8f);
 
         const auto q = juce::jmin (0.14f * h, 5.0f);
         g.setColour (juce::Colours::white.withAlpha (0.12f));
@@ -370,7 +367,7 @@ bool VarlinLookAndFeel::drawNoteUnitItem (juce::Graphics& g, const juce::Rectang
 
     const auto textX = g0 + 24.0f;
     g.setFont (juce::Font (0.52f * h));
-    g.drawText (noteUnitToFraction (text), clampedRect (textX, y, x + w - textX - 4.0f, h),
+    g.drawText (noteUnitToFraction (text), styledraw::rect (textX, y, x + w - textX - 4.0f, h),
                 juce::Justification::centredLeft, true);
     return true;
 }
@@ -389,7 +386,7 @@ void VarlinLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, 
     g.setColour (juce::Colour (0xff030201u).withAlpha (a));
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, 4.0f);
 
-    const auto inner = clampedRect (1.0f, 1.0f, w - 2.0f, h - 2.0f);
+    const auto inner = styledraw::rect (1.0f, 1.0f, w - 2.0f, h - 2.0f);
     g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff080a18u).withAlpha (a), 0.0f,
                                                        juce::Colour (0xff1a1308u).withAlpha (a), h));
     g.fillRoundedRectangle (inner, 3.0f);
@@ -402,7 +399,7 @@ void VarlinLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, 
     g.setColour (o.withAlpha (! enabled ? 0.08f : isButtonDown ? 0.3f : 0.14f));
     g.drawRoundedRectangle (-0.5f, -0.5f, w + 1.0f, h + 1.0f, 4.5f, 2.0f);
     g.setColour (o.withAlpha (! enabled ? 0.15f : isButtonDown ? 0.9f : 0.55f));
-    g.drawRoundedRectangle (clampedRect (0.6f, 0.6f, w - 1.2f, h - 1.2f), 4.0f, 1.0f);
+    g.drawRoundedRectangle (styledraw::rect (0.6f, 0.6f, w - 1.2f, h - 1.2f), 4.0f, 1.0f);
 
     const auto text = box.getText();
     const auto z = comboArrowZoneWidth (width, text);

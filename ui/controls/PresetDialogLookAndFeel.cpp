@@ -1,0 +1,92 @@
+#include "ui/controls/PresetDialogLookAndFeel.h"
+
+#include "ui/controls/StyleDrawing.h"
+
+void PresetDialogLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
+                                                    bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+{
+    const auto c = isCancelText (button.getButtonText()) ? juce::Colour (0xff304060u) : accent;
+    const auto b = button.getLocalBounds().toFloat();
+    const auto x = b.getX(), y = b.getY(), w = b.getWidth(), h = b.getHeight();
+    const auto r = 0.38f * h;
+
+    styledraw::fillVerticalGradient (g, juce::Colour (0xff050810u), y, juce::Colour (0xff0e0c06u), y + h, b, r);
+
+    if (shouldDrawButtonAsHighlighted)
+    {
+        g.setColour (c.withAlpha (0.1f));
+        g.fillRoundedRectangle (b, r);
+    }
+    if (shouldDrawButtonAsDown)
+    {
+        g.setColour (juce::Colours::black.withAlpha (0.25f));
+        g.fillRoundedRectangle (b, r);
+    }
+
+    const auto k = shouldDrawButtonAsDown ? 1.0f : shouldDrawButtonAsHighlighted ? 0.85f : 0.6f;
+    g.setColour (c.withAlpha (0.18f * k));
+    g.drawRoundedRectangle (x - 1.0f, y - 1.0f, w + 2.0f, h + 2.0f, r + 1.0f, 2.0f);
+    g.setColour (c.withAlpha (k));
+    g.drawRoundedRectangle (styledraw::rect (x + 0.5f, y + 0.5f, w - 1.0f, h - 1.0f), r, 1.0f);
+}
+
+void PresetDialogLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool,
+                                              bool shouldDrawButtonAsDown)
+{
+    const auto text = button.getButtonText();
+    const auto base = isCancelText (text) ? juce::Colour (0xff708090u) : accent;
+    g.setColour (base.brighter (0.3f).withAlpha (shouldDrawButtonAsDown ? 0.7f : 1.0f));
+    g.setFont (juce::Font (12.0f, juce::Font::bold));
+
+    const auto bounds = button.getLocalBounds();
+    styledraw::fittedText (g, text,
+                           styledraw::rect (bounds.getX() + 4, bounds.getY() + 1, bounds.getWidth() - 8,
+                                            bounds.getHeight() - 2),
+                           juce::Justification::centred);
+}
+
+void PresetDialogLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert,
+                                            const juce::Rectangle<int>& textArea, juce::TextLayout& textLayout)
+{
+    // The window's name holds its title.
+    drawDialogBox (g, alert.getLocalBounds(), alert.getName(), textArea, textLayout);
+}
+
+void PresetDialogLookAndFeel::drawDialogBox (juce::Graphics& g, juce::Rectangle<int> bounds, const juce::String& title,
+                                             const juce::Rectangle<int>& textArea, juce::TextLayout& textLayout) const
+{
+    const auto b = bounds.toFloat();
+    const auto x = b.getX(), y = b.getY(), w = b.getWidth(), h = b.getHeight();
+
+    g.setColour (juce::Colour (0xff0a0c1au));
+    g.fillRoundedRectangle (b, 8.0f);
+    styledraw::fillVerticalGradient (g, juce::Colour (0xff0e1228u).withAlpha (0.6f), y,
+                                     juce::Colour (0xff060810u).withAlpha (0.6f), y + h, b, 8.0f);
+
+    g.setColour (accent.withAlpha (0.15f));
+    g.drawRoundedRectangle (x - 1.0f, y - 1.0f, w + 2.0f, h + 2.0f, 9.0f, 2.0f);
+    g.setColour (accent.withAlpha (0.65f));
+    g.drawRoundedRectangle (styledraw::rect (x + 0.5f, y + 0.5f, w - 1.0f, h - 1.0f), 8.0f, 1.2f);
+    g.setColour (accent.withAlpha (0.85f));
+    g.fillRoundedRectangle (styledraw::rect (x + 1.0f, y + 1.0f, w - 2.0f, 3.0f), 2.0f);
+
+    g.setColour (accent.brighter (0.2f));
+    g.setFont (juce::Font (14.0f, juce::Font::bold));
+    g.drawText (title, styledraw::rect (textArea.getX(), textArea.getY(), textArea.getWidth(), 22),
+                juce::Justification::centredLeft, true);
+
+    textLayout.draw (g, styledraw::rect ((float) textArea.getX(), (float) textArea.getY() + 24.0f,
+                                         (float) textArea.getWidth(), (float) textArea.getHeight() - 24.0f));
+}
+
+void PresetDialogLookAndFeel::fillTextEditorBackground (juce::Graphics& g, int width, int height, juce::TextEditor&)
+{
+    g.setColour (juce::Colour (0xff060914u));
+    g.fillRoundedRectangle (styledraw::rect (0.0f, 0.0f, (float) width, (float) height), 4.0f);
+}
+
+void PresetDialogLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor&)
+{
+    g.setColour (accent.withAlpha (0.55f));
+    g.drawRoundedRectangle (styledraw::rect (0.5f, 0.5f, (float) width - 1.0f, (float) height - 1.0f), 4.0f, 1.0f);
+}
