@@ -25,7 +25,7 @@ void buildPresetBar (gallery::Sheet& s)
     posed (s, bar, "A very long preset name that cannot fit", 160, 28, false, false, "long name");
     posed (s, bar, "<", 24, 28, false, false, "<");
     posed (s, bar, ">", 24, 28, false, false, ">");
-    posed (s, bar, "<<", 24, 28, false, false, "<< (text)");
+    posed (s, bar, "<<", 80, 28, false, false, "<< (text)");
 
     s.newRow ("Preset action buttons");
     auto& save = s.style<PresetButtonLookAndFeel>();

@@ -15,11 +15,11 @@ void FreezeLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
     const auto body = styledraw::rect (x + 1.2f, y + 1.2f, w - 2.4f, h - 2.4f);
     const auto border = styledraw::rect (x + 0.6f, y + 0.6f, w - 1.2f, h - 1.2f);
 
-    g.setColour (juce::Colours::black.withAlpha (0.55f));
-    g.fillRoundedRectangle (x, y + 1.0f, w, h + 1.0f, 7.0f);
-
     if (shouldDrawButtonAsDown)
     {
+        g.setColour (juce::Colours::black.withAlpha (0.55f));
+        g.fillRoundedRectangle (x, y + 1.0f, w, h + 1.0f, 7.0f);
+
         const juce::Colour red { 0xffff0055u };
         auto fill = juce::ColourGradient::vertical (juce::Colour (0xffcc0044u), y, juce::Colour (0xff880022u), y + h);
         fill.addColour (0.4, juce::Colour (0xffee0050u));
@@ -35,12 +35,7 @@ void FreezeLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
         return;
     }
 
-    auto fill = juce::ColourGradient::vertical (juce::Colour (0xff05060eu), y, juce::Colour (0xff181208u), y + h);
-    fill.addColour (0.4, juce::Colour (0xff080a14u));
-    g.setGradientFill (fill);
-    g.fillRoundedRectangle (body, 5.0f);
-    styledraw::fillVerticalGradient (g, juce::Colours::black.withAlpha (0.5f), y, juce::Colours::transparentBlack,
-                                     y + 0.35f * h, body, 5.0f);
+    styledraw::drawRaisedPanel (g, b, juce::Colour (0xff05060eu), juce::Colour (0xff181208u));
 
     auto k = 0.5f;
     if (shouldDrawButtonAsHighlighted)
@@ -50,10 +45,7 @@ void FreezeLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
         g.fillRoundedRectangle (body, 5.0f);
     }
 
-    g.setColour (kPink.withAlpha (0.2f * k));
-    g.drawRoundedRectangle (x - 1.0f, y - 1.0f, w + 2.0f, h + 2.0f, 7.0f, 2.0f);
-    g.setColour (kPink.withAlpha (k));
-    g.drawRoundedRectangle (border, 6.0f, 1.0f);
+    styledraw::drawRaisedPanelOutline (g, b, kPink, 0.2f * k, k);
 }
 
 void FreezeLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool,

@@ -34,10 +34,7 @@ void PresetButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::But
         g.fillRoundedRectangle (b, r);
     }
 
-    g.setColour (accent.withAlpha (glow));
-    g.drawRoundedRectangle (x - 1.0f, y - 1.0f, w + 2.0f, h + 2.0f, r + 1.0f, 2.0f);
-    g.setColour (accent.withAlpha (strength));
-    g.drawRoundedRectangle (styledraw::rect (x + 0.5f, y + 0.5f, w - 1.0f, h - 1.0f), r, 1.0f);
+    styledraw::drawGlowAndBorder (g, b, accent, glow, strength, r);
 }
 
 void PresetButtonLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool,

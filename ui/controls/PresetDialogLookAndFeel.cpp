@@ -7,7 +7,7 @@ void PresetDialogLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::But
 {
     const auto c = isCancelText (button.getButtonText()) ? juce::Colour (0xff304060u) : accent;
     const auto b = button.getLocalBounds().toFloat();
-    const auto x = b.getX(), y = b.getY(), w = b.getWidth(), h = b.getHeight();
+    const auto y = b.getY(), h = b.getHeight();
     const auto r = 0.38f * h;
 
     styledraw::fillVerticalGradient (g, juce::Colour (0xff050810u), y, juce::Colour (0xff0e0c06u), y + h, b, r);
@@ -24,10 +24,7 @@ void PresetDialogLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::But
     }
 
     const auto k = shouldDrawButtonAsDown ? 1.0f : shouldDrawButtonAsHighlighted ? 0.85f : 0.6f;
-    g.setColour (c.withAlpha (0.18f * k));
-    g.drawRoundedRectangle (x - 1.0f, y - 1.0f, w + 2.0f, h + 2.0f, r + 1.0f, 2.0f);
-    g.setColour (c.withAlpha (k));
-    g.drawRoundedRectangle (styledraw::rect (x + 0.5f, y + 0.5f, w - 1.0f, h - 1.0f), r, 1.0f);
+    styledraw::drawGlowAndBorder (g, b, c, 0.18f * k, k, r);
 }
 
 void PresetDialogLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool,

@@ -15,20 +15,12 @@ void PresetLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
     const auto b = button.getLocalBounds().toFloat();
     const auto x = b.getX(), y = b.getY(), w = b.getWidth(), h = b.getHeight();
 
-    g.setColour (juce::Colours::black.withAlpha (0.55f));
-    g.fillRoundedRectangle (x, y + 1.0f, w, h + 1.0f, 7.0f);
+    if (shouldDrawButtonAsDown)
+        styledraw::drawRaisedPanel (g, b, juce::Colour (0xff030508u), juce::Colour (0xff0c0a04u));
+    else
+        styledraw::drawRaisedPanel (g, b, juce::Colour (0xff05060eu), juce::Colour (0xff181208u));
 
     const auto body = styledraw::rect (x + 1.2f, y + 1.2f, w - 2.4f, h - 2.4f);
-    juce::ColourGradient fill = shouldDrawButtonAsDown
-        ? juce::ColourGradient::vertical (juce::Colour (0xff030508u), y, juce::Colour (0xff0c0a04u), y + h)
-        : juce::ColourGradient::vertical (juce::Colour (0xff05060eu), y, juce::Colour (0xff181208u), y + h);
-    fill.addColour (0.4, juce::Colour (0xff080a14u));
-    g.setGradientFill (fill);
-    g.fillRoundedRectangle (body, 5.0f);
-
-    styledraw::fillVerticalGradient (g, juce::Colours::black.withAlpha (0.5f), y, juce::Colours::transparentBlack,
-                                     y + 0.35f * h, body, 5.0f);
-
     auto k = 0.6f;
     if (shouldDrawButtonAsDown)
     {
@@ -41,10 +33,7 @@ void PresetLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
         g.fillRoundedRectangle (body, 5.0f);
     }
 
-    g.setColour (kCyan.withAlpha (0.15f * k));
-    g.drawRoundedRectangle (x - 1.0f, y - 1.0f, w + 2.0f, h + 2.0f, 7.0f, 2.0f);
-    g.setColour (kCyan.withAlpha (k));
-    g.drawRoundedRectangle (styledraw::rect (x + 0.6f, y + 0.6f, w - 1.2f, h - 1.2f), 6.0f, 1.0f);
+    styledraw::drawRaisedPanelOutline (g, b, kCyan, 0.15f * k, k);
 }
 
 void PresetLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool shouldDrawButtonAsDown)

@@ -49,6 +49,46 @@ inline void fillVerticalGradient (juce::Graphics& g, juce::Colour top, float top
     g.fillRoundedRectangle (area, corner);
 }
 
+// The dark raised panel of the preset name and freeze buttons: a soft drop
+// shadow, a body inset by 1.2 px with a gradient over the button's height and
+// a darker middle at 0.4, and a shade over its top third.
+inline void drawRaisedPanel (juce::Graphics& g, const juce::Rectangle<float>& b, juce::Colour top, juce::Colour bottom)
+{
+    const auto y = b.getY(), h = b.getHeight();
+    g.setColour (juce::Colours::black.withAlpha (0.55f));
+    g.fillRoundedRectangle (b.getX(), y + 1.0f, b.getWidth(), h + 1.0f, 7.0f);
+
+    const auto body = rect (b.getX() + 1.2f, y + 1.2f, b.getWidth() - 2.4f, h - 2.4f);
+    auto fill = juce::ColourGradient::vertical (top, y, bottom, y + h);
+    fill.addColour (0.4, juce::Colour (0xff080a14u));
+    g.setGradientFill (fill);
+    g.fillRoundedRectangle (body, 5.0f);
+    fillVerticalGradient (g, juce::Colours::black.withAlpha (0.5f), y, juce::Colours::transparentBlack, y + 0.35f * h,
+                          body, 5.0f);
+}
+
+// The glow and border of the raised panel.
+inline void drawRaisedPanelOutline (juce::Graphics& g, const juce::Rectangle<float>& b, juce::Colour c, float glowAlpha,
+                                    float borderAlpha)
+{
+    g.setColour (c.withAlpha (glowAlpha));
+    g.drawRoundedRectangle (b.getX() - 1.0f, b.getY() - 1.0f, b.getWidth() + 2.0f, b.getHeight() + 2.0f, 7.0f, 2.0f);
+    g.setColour (c.withAlpha (borderAlpha));
+    g.drawRoundedRectangle (rect (b.getX() + 0.6f, b.getY() + 0.6f, b.getWidth() - 1.2f, b.getHeight() - 1.2f), 6.0f,
+                            1.0f);
+}
+
+// A 2 px glow just outside the bounds and a 1 px border just inside, both
+// following corners of radius r.
+inline void drawGlowAndBorder (juce::Graphics& g, const juce::Rectangle<float>& b, juce::Colour c, float glowAlpha,
+                               float borderAlpha, float r)
+{
+    g.setColour (c.withAlpha (glowAlpha));
+    g.drawRoundedRectangle (b.getX() - 1.0f, b.getY() - 1.0f, b.getWidth() + 2.0f, b.getHeight() + 2.0f, r + 1.0f, 2.0f);
+    g.setColour (c.withAlpha (borderAlpha));
+    g.drawRoundedRectangle (rect (b.getX() + 0.5f, b.getY() + 0.5f, b.getWidth() - 1.0f, b.getHeight() - 1.0f), r, 1.0f);
+}
+
 // Buttons whose whole text is "<" or ">" show a filled triangle of half-height
 // s and half-width widthFactor * s around the centre instead of the text.
 // Returns false, drawing nothing, for any other text.
