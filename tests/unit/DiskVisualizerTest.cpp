@@ -1,0 +1,270 @@
+// The disk view's model: head geometry, random shapes, glow, input smoothing and
+// its tolerance of values that are not numbers; plus what its ring paints.
+#include <gtest/gtest.h>
+
+#include "support/ViewPainting.h"
+#include "ui/controls/DiskVisualizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace
+{
+constexpr float kPi = juce::MathConstants<float>::pi;
+using Input = DiskVisualizer::ModelInput;
+
+struct GeometryCase
+{
+    const char* name;
+    std::function<void (Input&)> setup;
+    int head;
+    float label, left, right;
+};
+
+float skewed (float x, float skew)
+{
+    const float b = 1.0f + 14.0f * std::abs (skew);
+    return skew >= 0.0f ? (std::pow (b, x) - 1.0f) / (b - 1.0f) : 1.0f - (std::pow (b, 1.0f - x) - 1.0f) / (b - 1.0f);
+}
+} // namespace
+
+TEST (DiskVisualizer, HeadGeometryFollowsSpreadPivotSkewModulationAndOffsets)
+{
+    const auto full = [] (Input& in) { in.spread = 1.0f; };
+    const float modStep = 0.75398225f;   // 0.12 turn at full depth
+
+    const GeometryCase cases[] = {
+        { "full spread, head 0 at the top", full, 0, -kPi / 2, -kPi / 2, -kPi / 2 },
+        { "full spread, head 2 to the right", full, 2, 0.0f, 0.0f, 0.0f },
+        { "full spread, head 7 last clockwise", full, 7, 1.25f * kPi, 1.25f * kPi, 1.25f * kPi },
+        { "no spread gathers at the pivot", [] (Input& in) { in.pivot = 0.25f; }, 5, 0.0f, 0.0f, 0.0f },
+        { "half spread about a pivot at the bottom", [] (Input& in) { in.spread = 0.5f; in.pivot = 0.5f; }, 4,
+          kPi / 2, kPi / 2, kPi / 2 },
+        { "tap offsets at full spread", [] (Input& in) { in.spread = 1.0f; in.offsetL[3] = 1.0f; in.offsetR[3] = -1.0f; },
+          3, kPi / 4, kPi / 4 + kPi / 8, kPi / 4 - kPi / 8 },
+        { "tap offsets at no spread", [] (Input& in) { in.offsetL[1] = 1.0f; in.offsetR[1] = -1.0f; },
+          1, -kPi / 2, -kPi / 2 + kPi / 80, -kPi / 2 - kPi / 80 },
+        { "centre offset carries the taps", [] (Input& in) { in.spread = 1.0f; in.offset[0] = -1.0f; in.offsetL[0] = 1.0f; },
+          0, -kPi / 2 - kPi / 8, -kPi / 2, -kPi / 2 - kPi / 8 },
+        { "positive skew crowds heads towards the pivot", [] (Input& in) { in.spread = 1.0f; in.skew = 1.0f; }, 4,
+          skewed (0.5f, 1.0f) * 2 * kPi - kPi / 2, skewed (0.5f, 1.0f) * 2 * kPi - kPi / 2, skewed (0.5f, 1.0f) * 2 * kPi - kPi / 2 },
+        { "negative skew pushes them away", [] (Input& in) { in.spread = 1.0f; in.skew = -1.0f; }, 2,
+          skewed (0.25f, -1.0f) * 2 * kPi - kPi / 2, skewed (0.25f, -1.0f) * 2 * kPi - kPi / 2, skewed (0.25f, -1.0f) * 2 * kPi - kPi / 2 },
+        { "skew below its threshold is ignored", [] (Input& in) { in.spread = 1.0f; in.skew = 0.0009f; }, 4,
+          kPi / 2, kPi / 2, kPi / 2 },
+        { "global square, first half up", [] (Input& in) { in.spread = 1.0f; in.globalDepth = 0.5f; in.globalWave = 3; }, 1,
+          -kPi / 4 + 0.5f * modStep, -kPi / 4 + 0.5f * modStep, -kPi / 4 + 0.5f * modStep },
+        { "global square, second half down", [] (Input& in) { in.spread = 1.0f; in.globalDepth = 0.5f; in.globalWave = 3; }, 5,
+          0.75f * kPi - 0.5f * modStep, 0.75f * kPi - 0.5f * modStep, 0.75f * kPi - 0.5f * modStep },
+        { "depth at its threshold does nothing", [] (Input& in) { in.spread = 1.0f; in.globalDepth = 0.001f; in.globalWave = 3; }, 1,
+          -kPi / 4, -kPi / 4, -kPi / 4 },
+        { "per-head sine at a quarter turn", [] (Input& in) {
+              in.spread = 1.0f; in.perHeadMode = true; in.globalDepth = 1.0f;
+              in.modPhase[2] = 0.25f; in.modDepth[2] = 0.2f; in.modWave[2] = 0; }, 2,
+          0.2f * modStep, 0.2f * modStep, 0.2f * modStep },
+        { "unknown wave shape is flat", [] (Input& in) { in.spread = 1.0f; in.globalDepth = 1.0f; in.globalWave = 9; }, 2,
+          0.0f, 0.0f, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        DiskVisualizer view;
+        Input in;
+        c.setup (in);
+        view.updateModel (in);
+        EXPECT_NEAR (view.labelAngle[c.head], c.label, 1.0e-5f);
+        EXPECT_NEAR (view.tapAngleL[c.head], c.left, 1.0e-5f);
+        EXPECT_NEAR (view.tapAngleR[c.head], c.right, 1.0e-5f);
+    }
+}
+
+TEST (DiskVisualizer, HeadGlowsWhenAMarkerPassesAndOnlyWhenLit)
+{
+    struct Case { const char* name; float rotation, gain; bool enabled; float expected; };
+    const Case cases[] = {
+        { "marker under the head", -kPi / 2, 1.0f, true, 0.55f },
+        { "marker a full eighth away", -kPi / 2 + kPi / 4, 1.0f, true, 0.55f },
+        { "halfway between markers", -kPi / 2 + kPi / 8, 1.0f, true, 0.0f },
+        { "gain of 0.02 is unlit", -kPi / 2, 0.02f, true, 0.0f },
+        { "disabled head is unlit", -kPi / 2, 1.0f, false, 0.0f },
+        { "half gain", -kPi / 2, 0.5f, true, 0.275f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        DiskVisualizer view;
+        Input in;
+        in.spread = 1.0f;
+        in.rotation = c.rotation;
+        in.gain[0] = c.gain;
+        in.enabled[0] = c.enabled;
+        in.levelR[0] = 0.5f;           // 3 x level saturates
+        view.updateModel (in);
+        EXPECT_NEAR (view.headBrightness[0], c.expected, 1.0e-5f);
+    }
+}
+
+TEST (DiskVisualizer, InputLevelRisesFastAndFallsSlowly)
+{
+    DiskVisualizer view;
+    Input in;
+    in.inputLevel = 1.0f;
+    view.updateModel (in);
+    EXPECT_NEAR (view.inputLevel, 0.65f, 1.0e-6f);
+    in.inputLevel = 0.0f;
+    view.updateModel (in);
+    EXPECT_NEAR (view.inputLevel, 0.65f * 0.92f, 1.0e-6f);
+}
+
+TEST (DiskVisualizer, SampleAndHoldChangesOnlyWhenThePhaseWraps)
+{
+    DiskVisualizer view;
+    Input in;
+    in.spread = 1.0f;
+    in.globalWave = 5;
+    in.globalDepth = 1.0f;
+    in.globalPhase = 0.5f;
+    view.updateModel (in);
+    const float before = view.randomHeld[0];
+
+    for (const float phase : { 0.6f, 0.75f, 0.95f })
+    {
+        in.globalPhase = phase;
+        view.updateModel (in);
+        EXPECT_EQ (view.randomHeld[0], before);
+    }
+
+    in.globalPhase = 0.02f;
+    view.updateModel (in);
+    EXPECT_NE (view.randomHeld[0], before);
+    EXPECT_GE (view.randomHeld[0], -1.0f);
+    EXPECT_LT (view.randomHeld[0], 1.0f);
+    EXPECT_NEAR (view.labelAngle[0], -kPi / 2 + 0.75398225f * view.randomHeld[0], 1.0e-5f);
+}
+
+TEST (DiskVisualizer, SmoothRandomSeedsOnFirstUseAndStepsOnWrap)
+{
+    DiskVisualizer view;
+    Input in;
+    in.perHeadMode = true;
+    in.modWave[0] = 6;
+    in.modDepth[0] = 1.0f;
+    in.modPhase[0] = 0.5f;
+    view.updateModel (in);
+    const float held = view.randomHeld[0], target = view.randomTarget[0];
+    EXPECT_NE (held, 0.0f);
+    EXPECT_NE (target, 0.0f);
+    EXPECT_NE (held, target);
+
+    in.modPhase[0] = 0.1f;
+    view.updateModel (in);
+    EXPECT_EQ (view.randomHeld[0], target);
+    EXPECT_NE (view.randomTarget[0], target);
+}
+
+TEST (DiskVisualizer, NonFiniteInputsLeaveTheModelFiniteAndRecover)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+
+    DiskVisualizer view;
+    Input in;
+    in.rotation = nan;
+    in.spread = inf;
+    in.pivot = nan;
+    in.skew = -inf;
+    in.globalPhase = inf;
+    in.globalDepth = nan;
+    in.inputLevel = inf;
+    in.ringWriteIndex = -725;
+    for (int k = 0; k < DiskVisualizer::kHeads; ++k)
+    {
+        in.offset[k] = nan;
+        in.offsetL[k] = inf;
+        in.offsetR[k] = -inf;
+        in.gain[k] = nan;
+        in.enabled[k] = true;
+        in.levelL[k] = inf;
+        in.levelR[k] = nan;
+    }
+    for (int i = 0; i < 3; ++i)
+        view.updateModel (in);
+
+    EXPECT_TRUE (std::isfinite (view.rotation));
+    EXPECT_TRUE (std::isfinite (view.pivotPhase));
+    EXPECT_TRUE (std::isfinite (view.inputLevel));
+    EXPECT_GE (view.ringWriteIndex, 0);
+    EXPECT_LT (view.ringWriteIndex, DiskVisualizer::kDiskRingSize);
+    for (int k = 0; k < DiskVisualizer::kHeads; ++k)
+    {
+        EXPECT_TRUE (std::isfinite (view.labelAngle[k]));
+        EXPECT_TRUE (std::isfinite (view.tapAngleL[k]));
+        EXPECT_TRUE (std::isfinite (view.tapAngleR[k]));
+        EXPECT_TRUE (std::isfinite (view.headBrightness[k]));
+    }
+
+    // Once the input is sane again the smoother moves as if nothing had happened.
+    in.inputLevel = 1.0f;
+    view.updateModel (in);
+    EXPECT_NEAR (view.inputLevel, 0.65f, 1.0e-6f);
+}
+
+TEST (DiskVisualizer, RingPaintsOverRangeValuesAtFullScale)
+{
+    // Newest sample at the top; with all heads at angle 0 (right) nothing else covers it.
+    const int size = 256;
+    const float cy = 0.5f * size, Rh = 0.82f * 0.44f * size;
+    const auto probe = [&] (DiskVisualizer& view, float radius)
+    {
+        return paintAtSize (view, size, size).getPixelAt (size / 2, (int) std::lround (cy - radius));
+    };
+
+    DiskVisualizer view;
+    const juce::Colour dark = probe (view, Rh);
+
+    std::fill (std::begin (view.ring), std::end (view.ring), 1.5f);
+    const juce::Colour hot = probe (view, Rh);
+    EXPECT_GT (hot.getRed(), 220);
+    EXPECT_LT (hot.getGreen(), 110);
+    EXPECT_LT (hot.getBlue(), 60);
+
+    std::fill (std::begin (view.ring), std::end (view.ring), std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ (probe (view, Rh), dark);
+
+    view.showWaveform = true;
+    std::fill (std::begin (view.ring), std::end (view.ring), -3.0f);
+    const juce::Colour inner = probe (view, 0.82f * Rh);
+    EXPECT_GT (inner.getGreen(), 150);
+    EXPECT_GT (inner.getBlue(), 140);
+    EXPECT_NE (probe (view, 1.18f * Rh), inner);
+}
+
+TEST (DiskVisualizer, PaintsAtDegenerateAndLargeSizes)
+{
+    DiskVisualizer view;
+    Input in;
+    in.spread = 1.0f;
+    for (int k = 0; k < DiskVisualizer::kHeads; ++k)
+    {
+        in.gain[k] = 1.0f;
+        in.enabled[k] = true;
+        in.levelL[k] = 1.0f;
+    }
+    in.ring[0] = std::numeric_limits<float>::infinity();
+    in.ring[1] = std::numeric_limits<float>::quiet_NaN();
+    view.updateModel (in);
+    view.selectedHead = 42;
+
+    for (const bool wave : { false, true })
+    {
+        SCOPED_TRACE (wave ? "wave" : "vu");
+        view.showWaveform = wave;
+        EXPECT_EQ (paintAtSize (view, 0, 0).getPixelAt (0, 0), juce::Colour()) << "nothing drawn without a size";
+        paintAtSize (view, 1, 1);
+        paintAtSize (view, 3, 200);
+        EXPECT_EQ (paintAtSize (view, 2000, 1500).getPixelAt (1000, 750), juce::Colour (0xff80e8ff)) << "hub dot";
+    }
+}

@@ -1,0 +1,133 @@
+#include "ui/controls/DiskRingRaster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float kThickness[DiskRingRaster::kLayers] = { 18.0f, 9.0f, 2.5f };
+constexpr float kLayerAlpha[DiskRingRaster::kLayers] = { 0.25f, 0.45f, 1.0f };
+
+// PALETTE-PENDING: replaced by the shared meter ramp once it lands.
+juce::Colour meterColour (float f)
+{
+    return f < 0.65f ? juce::Colour (0xff20d4c0).interpolatedWith (juce::Colour (0xfff0a020), f / 0.65f)
+                     : juce::Colour (0xfff0a020).interpolatedWith (juce::Colour (0xffff4400), (f - 0.65f) / 0.35f);
+}
+
+// Records an edge table's coverage of each pixel of one layer into a scratch grid.
+struct CoverageCollector
+{
+    std::vector<std::array<std::uint8_t, DiskRingRaster::kLayers>>& grid;
+    std::vector<std::uint32_t>& touched;
+    int width, layerIndex, y = 0;
+
+    void setEdgeTableYPos (int newY) noexcept { y = newY; }
+    void handleEdgeTablePixel (int x, int alpha)
+    {
+        auto& cell = grid[(size_t) (y * width + x)];
+        if (cell == std::array<std::uint8_t, DiskRingRaster::kLayers> {})
+            touched.push_back ((std::uint32_t) (y * width + x));
+        cell[(size_t) layerIndex] = (std::uint8_t) std::min (255, alpha);
+    }
+    void handleEdgeTablePixelFull (int x) { handleEdgeTablePixel (x, 255); }
+    void handleEdgeTableLine (int x, int w, int alpha)
+    {
+        for (int i = 0; i < w; ++i)
+            handleEdgeTablePixel (x + i, alpha);
+    }
+};
+} // namespace
+
+void DiskRingRaster::rebuild (int width, int height)
+{
+    const float w = (float) width, h = (float) height;
+    const float cx = 0.5f * w, cy = 0.5f * h;
+    const float Rh = 0.82f * 0.44f * std::min (w, h);
+    const float halfWidth = 0.0095993f;   // +-0.55 degrees
+    const float degree = juce::MathConstants<float>::pi / 180.0f;
+    const juce::Rectangle<int> clip (0, 0, width, height);
+    ringBounds = juce::Rectangle<float> (cx, cy, 0.0f, 0.0f).expanded (Rh + 10.0f).getSmallestIntegerContainer()
+                     .getIntersection (clip);
+
+    // The scratch grid covers only the ring's bounds; coordinates are made relative to it.
+    const int gw = ringBounds.getWidth(), gh = ringBounds.getHeight();
+    std::vector<std::array<std::uint8_t, kLayers>> grid ((size_t) (gw * gh));
+    std::vector<std::uint32_t> touched;
+    const auto toGrid = juce::AffineTransform::translation ((float) -ringBounds.getX(), (float) -ringBounds.getY());
+
+    pixels.clear();
+    for (int j = 0; j < kSegments; ++j)
+    {
+        segmentStart[(size_t) j] = (std::uint32_t) pixels.size();
+        const float theta = (float) j * degree - juce::MathConstants<float>::halfPi;
+        const juce::Line<float> seg (cx + Rh * std::cos (theta - halfWidth), cy + Rh * std::sin (theta - halfWidth),
+                                     cx + Rh * std::cos (theta + halfWidth), cy + Rh * std::sin (theta + halfWidth));
+        touched.clear();
+        for (int layerIndex = 0; layerIndex < kLayers; ++layerIndex)
+        {
+            juce::Path p;
+            p.addLineSegment (seg, kThickness[layerIndex]);
+            const juce::EdgeTable table ({ 0, 0, gw, gh }, p, toGrid);
+            CoverageCollector collector { grid, touched, gw, layerIndex };
+            table.iterate (collector);
+        }
+        for (const auto index : touched)
+        {
+            pixels.push_back ({ index % (std::uint32_t) gw + (std::uint32_t) ringBounds.getX(),
+                                index / (std::uint32_t) gw + (std::uint32_t) ringBounds.getY(), grid[index] });
+            grid[index] = {};
+        }
+    }
+    segmentStart[kSegments] = (std::uint32_t) pixels.size();
+
+    layer = juce::Image (juce::Image::ARGB, width, height, true);
+}
+
+void DiskRingRaster::paint (juce::Graphics& g, int width, int height, const float* ring, int newestIndex)
+{
+    rebuilt = false;
+    if (width <= 0 || height <= 0)
+        return;
+    if (! layer.isValid() || layer.getWidth() != width || layer.getHeight() != height)
+    {
+        rebuild (width, height);
+        rebuilt = true;
+    }
+    if (ringBounds.isEmpty())
+        return;
+
+    layer.clear (ringBounds);
+    {
+        const juce::Image::BitmapData data (layer, juce::Image::BitmapData::readWrite);
+        for (int j = 0; j < kSegments; ++j)
+        {
+            const float v = ring[(newestIndex - j + kSegments) % kSegments];
+            const bool over = v < -1.0f || v > 1.0f;
+            const float m = over ? 1.0f : std::abs (v);
+            const float a = 0.95f * m;
+            if (! (a >= 0.01f))    // also skips NaN
+                continue;
+
+            // Three layers of one colour over a pixel leave it as one layer would with
+            // alpha 1 - (1 - a1)(1 - a2)(1 - a3).
+            const auto colour = meterColour (m).getPixelARGB();
+            float k[kLayers];
+            for (int l = 0; l < kLayers; ++l)
+                k[l] = kLayerAlpha[l] * a / 255.0f;
+
+            for (auto i = segmentStart[(size_t) j]; i < segmentStart[(size_t) j + 1]; ++i)
+            {
+                const auto& px = pixels[i];
+                float keep = 1.0f;
+                for (int l = 0; l < kLayers; ++l)
+                    keep *= 1.0f - k[l] * (float) px.cover[(size_t) l];
+                const auto alpha = (juce::uint32) ((1.0f - keep) * 255.0f + 0.5f);
+                if (alpha > 0)
+                    reinterpret_cast<juce::PixelARGB*> (data.getPixelPointer ((int) px.x, (int) px.y))->blend (colour, alpha);
+            }
+        }
+    }
+    g.drawImage (layer, ringBounds.getX(), ringBounds.getY(), ringBounds.getWidth(), ringBounds.getHeight(),
+                 ringBounds.getX(), ringBounds.getY(), ringBounds.getWidth(), ringBounds.getHeight());
+}

@@ -1,0 +1,358 @@
+#include "ui/controls/DiskVisualizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kHalfPi = 1.5707964f;
+constexpr float kQuarterPi = 0.78539819f;
+
+// Values reach the view from parameters and from the audio thread; a NaN or an
+// infinity would stick in the smoothers below for good, so it counts as 0.
+float finite (float v) noexcept { return std::isfinite (v) ? v : 0.0f; }
+
+float bipolarRandom() { return 2.0f * juce::Random::getSystemRandom().nextFloat() - 1.0f; }
+
+float shapeValue (int wave, float p, float held, float target) noexcept
+{
+    switch (wave)
+    {
+        case 0: return std::sin (kTwoPi * p);
+        case 1: return 2.0f * p - 1.0f;
+        case 2: return p < 0.5f ? 4.0f * p - 1.0f : 3.0f - 4.0f * p;
+        case 3: return p < 0.5f ? 1.0f : -1.0f;
+        case 4: return 1.0f - 2.0f * p;
+        case 5: return held;
+        case 6: return held + (target - held) * (0.5f - 0.5f * std::cos (juce::MathConstants<float>::pi * p));
+        default: return 0.0f;
+    }
+}
+
+juce::Point<float> polar (float cx, float cy, float r, float angle) noexcept
+{
+    return { cx + r * std::cos (angle), cy + r * std::sin (angle) };
+}
+
+juce::Rectangle<float> circle (float cx, float cy, float r) noexcept
+{
+    return { cx - r, cy - r, 2.0f * r, 2.0f * r };
+}
+} // namespace
+
+void DiskVisualizer::updateModel (const ModelInput& in)
+{
+    rotation = finite (in.rotation);
+    pivotPhase = finite (in.pivot);
+
+    const float inLevel = finite (in.inputLevel);
+    inputLevel += (inLevel - inputLevel) * (inLevel > inputLevel ? 0.65f : 0.08f);
+
+    std::copy (std::begin (in.ring), std::end (in.ring), std::begin (ring));
+    ringWriteIndex = ((in.ringWriteIndex % kDiskRingSize) + kDiskRingSize) % kDiskRingSize;
+
+    const float spread = finite (in.spread);
+    const float pivot = finite (in.pivot);
+    const float skew = finite (in.skew);
+    const float globalPhase = finite (in.globalPhase);
+    const float globalDepth = finite (in.globalDepth);
+
+    const float Ap = pivot * kTwoPi - kHalfPi;
+    const float S = spread * kTwoPi;
+    const float q = (spread * 0.9f * kTwoPi + 0.1f * kTwoPi) * 0.125f;
+
+    for (int k = 0; k < kHeads; ++k)
+    {
+        float p, depth;
+        int wave;
+        if (in.perHeadMode)
+        {
+            p = finite (in.modPhase[k]);
+            wave = in.modWave[k];
+            depth = finite (in.modDepth[k]);
+        }
+        else
+        {
+            p = std::fmod ((float) k * 0.125f + globalPhase, 1.0f);
+            wave = in.globalWave;
+            depth = globalDepth;
+        }
+
+        // The random shapes draw their own values: they only stand in for the
+        // engine's, so the drawn heads jump to other places than the heard ones.
+        const bool wrapped = p < lastModPhase[k];
+        if (wave == 5 && wrapped)
+        {
+            randomHeld[k] = bipolarRandom();
+        }
+        else if (wave == 6)
+        {
+            if (randomTarget[k] == 0.0f && randomHeld[k] == 0.0f)
+            {
+                randomHeld[k] = bipolarRandom();
+                randomTarget[k] = bipolarRandom();
+            }
+            if (wrapped)
+            {
+                randomHeld[k] = randomTarget[k];
+                randomTarget[k] = bipolarRandom();
+            }
+        }
+        lastModPhase[k] = p;
+
+        const float w = depth > 0.001f ? shapeValue (wave, p, randomHeld[k], randomTarget[k]) : 0.0f;
+
+        float a = (((float) k * 0.125f) * kTwoPi - kHalfPi - Ap) * spread + Ap;
+        if (std::abs (skew) >= 0.001f && S >= 0.001f)
+        {
+            const float x = (a - Ap) / S;
+            const float sign = x >= 0.0f ? 1.0f : -1.0f;
+            const float b = 1.0f + 14.0f * std::abs (skew);
+            const float y = skew >= 0.0f ? (std::pow (b, std::abs (x)) - 1.0f) / (b - 1.0f)
+                                         : 1.0f - (std::pow (b, 1.0f - std::abs (x)) - 1.0f) / (b - 1.0f);
+            a = y * sign * S + Ap;
+        }
+
+        labelAngle[k] = a + depth * 0.75398225f * w + finite (in.offset[k]) * 0.5f * q;
+        tapAngleL[k] = labelAngle[k] + finite (in.offsetL[k]) * 0.5f * q;
+        tapAngleR[k] = labelAngle[k] + finite (in.offsetR[k]) * 0.5f * q;
+        headGain[k] = juce::jlimit (0.0f, 1.0f, finite (in.gain[k]));
+        headEnabled[k] = in.enabled[k];
+
+        // Each head glows as a marker dot of the platter passes under it.
+        const float d = labelAngle[k] - rotation;
+        const float g = juce::jlimit (0.0f, 1.0f,
+                                      0.5f + 0.5f * std::cos (8.0f * (d - kQuarterPi * std::round (d / kQuarterPi))));
+        float t = 0.0f;
+        if (headEnabled[k] && headGain[k] > 0.02f)
+        {
+            const float level = std::max (finite (in.levelL[k]), finite (in.levelR[k]));
+            t = headGain[k] * std::sqrt (std::min (1.0f, 3.0f * std::max (0.0f, level)));
+        }
+        headBrightness[k] += (g * t - headBrightness[k]) * 0.55f;
+    }
+}
+
+void DiskVisualizer::paint (juce::Graphics& g)
+{
+    backgroundRebuilt = false;
+    const int W = getWidth(), H = getHeight();
+    if (W <= 0 || H <= 0)
+        return;
+
+    const float w = (float) W, h = (float) H;
+    const float cx = 0.5f * w, cy = 0.5f * h;
+    const float R = 0.44f * std::min (w, h);
+
+    if (! background.isValid() || background.getWidth() != W || background.getHeight() != H)
+    {
+        background = juce::Image (juce::Image::ARGB, W, H, true);
+        juce::Graphics bg (background);
+        paintBackground (bg, cx, cy, R);
+        backgroundRebuilt = true;
+    }
+    g.drawImageAt (background, 0, 0);
+    paintTurning (g, cx, cy, R);
+
+    if (showWaveform)
+        paintWave (g, cx, cy, 0.82f * R);
+    else
+        ringRaster.paint (g, W, H, ring, ringWriteIndex);
+
+    paintHeads (g, cx, cy, 0.82f * R);
+    paintMarkers (g, cx, cy, R);
+}
+
+void DiskVisualizer::paintBackground (juce::Graphics& g, float cx, float cy, float R) const
+{
+    const float Rp = 0.62f * R;
+
+    g.setColour (juce::Colour (0xff0e1020));
+    g.fillEllipse (circle (cx, cy, R));
+    g.setColour (juce::Colour (0xff282050));
+    g.drawEllipse (circle (cx, cy, R), 2.0f);
+
+    g.setColour (juce::Colour (0xff141628));
+    g.fillEllipse (circle (cx, cy, Rp));
+
+    const float step = (Rp - 0.18f * R) / 18.0f;
+    const juce::Colour grooveEven (64, 52, 17), grooveOdd (40, 28, 9);
+    for (int j = 0; j < 18; ++j)
+    {
+        g.setColour ((j % 2) == 0 ? grooveEven : grooveOdd);
+        g.drawEllipse (circle (cx, cy, 0.18f * R + (float) j * step + 0.5f * step), 0.5f * step);
+    }
+}
+
+void DiskVisualizer::paintTurning (juce::Graphics& g, float cx, float cy, float R)
+{
+    const float Rp = 0.62f * R;
+
+    // Spokes, dot glows and dots are each gathered into one path: they never
+    // overlap at the view's size, and one fill is far cheaper than many.
+    auto& shapes = scratch;
+    shapes.clear();
+    for (int j = 0; j < 24; ++j)
+    {
+        const float a = rotation + (float) j * (juce::MathConstants<float>::pi / 12.0f);
+        shapes.addLineSegment ({ polar (cx, cy, 0.2f * R, a), polar (cx, cy, 0.96f * Rp, a) }, 1.0f);
+    }
+    g.setColour (juce::Colour (0xffb030c0));
+    g.fillPath (shapes);
+
+    const auto fillDots = [&] (float radius, juce::Colour colour)
+    {
+        shapes.clear();
+        for (int j = 0; j < 8; ++j)
+        {
+            const auto c = polar (cx, cy, 0.88f * Rp, rotation + (float) j * kQuarterPi);
+            shapes.addEllipse (circle (c.x, c.y, radius));
+        }
+        g.setColour (colour);
+        g.fillPath (shapes);
+    };
+    fillDots (6.0f, juce::Colour (0xffcc40d0).withAlpha (0.28f));
+    fillDots (3.5f, juce::Colour (0xffe060f0));
+
+    g.setColour (juce::Colour (0xff5040a0));
+    g.drawEllipse (circle (cx, cy, Rp), 2.5f);
+
+    g.setColour (juce::Colour (0xff141628));
+    g.fillEllipse (circle (cx, cy, 0.13f * R));
+    g.setColour (juce::Colour (0xff5040a0));
+    g.drawEllipse (circle (cx, cy, 0.13f * R), 1.5f);
+    g.setColour (juce::Colour (0xff80e8ff));
+    g.fillEllipse (circle (cx, cy, 3.5f));
+}
+
+void DiskVisualizer::paintWave (juce::Graphics& g, float cx, float cy, float Rh)
+{
+    const float degree = juce::MathConstants<float>::pi / 180.0f;
+    const float A = 0.18f * Rh;
+    scratch.clear();
+    bool started = false;
+    for (int j = 0; j < kDiskRingSize; ++j)
+    {
+        const float v = ring[(ringWriteIndex - j + kDiskRingSize) % kDiskRingSize];
+        if (! std::isfinite (v))
+            continue;
+        const float e = v < -1.0f ? -A : (v > 1.0f ? A : v * A);
+        const auto pt = polar (cx, cy, Rh + e, (float) j * degree - kHalfPi);
+        if (started)
+            scratch.lineTo (pt);
+        else
+            scratch.startNewSubPath (pt);
+        started = true;
+    }
+
+    const juce::Colour cyan (0xff20d4c0);
+    if (started)
+    {
+        scratch.closeSubPath();
+        const auto stroke = [&] (float alpha, float width)
+        {
+            g.setColour (cyan.withAlpha (alpha));
+            g.strokePath (scratch, juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        };
+        stroke (0.18f, 10.0f);
+        stroke (0.4f, 4.0f);
+        stroke (0.9f, 1.5f);
+    }
+    g.setColour (cyan.withAlpha (0.08f));
+    g.drawEllipse (circle (cx, cy, Rh), 1.0f);
+}
+
+void DiskVisualizer::paintHeads (juce::Graphics& g, float cx, float cy, float Rh) const
+{
+    const juce::Colour rightColour (0xff00c8e0), leftColour (0xffb040e0);
+    g.setFont (juce::Font (7.0f));
+
+    for (int k = 0; k < kHeads; ++k)
+    {
+        const float gain = headGain[k], b = headBrightness[k];
+        const bool lit = gain > 0.02f && headEnabled[k];
+        const float l = lit ? 3.5f + 4.0f * gain : 3.0f;
+        const float H = lit ? 1.6f * l : 4.8f;
+
+        // Right tap outside the head ring, left tap inside it.
+        const auto drawTap = [&] (float angle, juce::Colour c, float top)
+        {
+            const auto P = polar (cx, cy, Rh, angle);
+            juce::Path glyph;
+            glyph.addRoundedRectangle (-l, top, 2.0f * l, H, 1.0f);
+            glyph.applyTransform (juce::AffineTransform::rotation (angle + kHalfPi).translated (P));
+
+            if (! lit)
+            {
+                g.setColour (juce::Colour (0xff2a2030).withAlpha (0.4f));
+                g.fillPath (glyph);
+                return;
+            }
+            g.setColour (c.withAlpha (0.12f + 0.2f * b));
+            g.fillEllipse (circle (P.x, P.y, 8.0f * gain + 5.0f + 12.0f * b));
+            g.setColour (juce::Colour (0xff0a0c14));
+            g.fillPath (glyph);
+            g.setColour (c.withMultipliedBrightness (0.55f * b + 0.55f).withAlpha (0.9f));
+            g.fillPath (glyph);
+            g.setColour (c.withAlpha (0.45f * b + 0.5f));
+            g.strokePath (glyph, juce::PathStrokeType (0.9f));
+        };
+        drawTap (tapAngleR[k], rightColour, -H);
+        drawTap (tapAngleL[k], leftColour, 0.0f);
+
+        if (lit)
+        {
+            const auto pos = polar (cx, cy, Rh + H + 7.0f, labelAngle[k]);
+            g.setColour (juce::Colours::white.withAlpha (0.8f));
+            g.drawText (juce::String (k + 1), juce::Rectangle<int> ((int) pos.x - 9, (int) pos.y - 5, 18, 10),
+                        juce::Justification::centred, false);
+        }
+    }
+}
+
+void DiskVisualizer::paintMarkers (juce::Graphics& g, float cx, float cy, float R) const
+{
+    const float Rp = 0.62f * R;
+    const juce::Colour orange (0xffff6020);
+    const float s = inputLevel < 0.0f ? 0.0f : (inputLevel > 1.0f ? 1.0f : std::sqrt (inputLevel));
+    const float hw = 4.0f + 3.0f * s;
+
+    const auto inputMark = [&] (float baseY, float apexY)
+    {
+        juce::Path tri;
+        tri.addTriangle (cx - hw, baseY, cx + hw, baseY, cx, apexY);
+        g.setColour (orange.withAlpha (0.1f + 0.25f * s));
+        g.fillPath (tri, juce::AffineTransform::scale (1.5f, 1.5f, cx, apexY));
+        g.setColour (orange.withMultipliedBrightness (0.45f + 0.65f * s).withAlpha (0.5f + 0.5f * s));
+        g.fillPath (tri);
+    };
+    inputMark (cy - R - 7.0f, cy - R);
+    inputMark (cy - Rp + 7.0f, cy - Rp);
+
+    // Pivot marker: its tip points at the centre.
+    const float phi = (pivotPhase - std::floor (pivotPhase)) * kTwoPi - kHalfPi;
+    const auto P = polar (cx, cy, R - 4.0f, phi);
+    juce::Path pivotTri;
+    pivotTri.addTriangle (-4.5f, 0.0f, 4.5f, 0.0f, 0.0f, 7.0f);
+    pivotTri.applyTransform (juce::AffineTransform::rotation (phi + kHalfPi).translated (P));
+    const juce::Colour amber (0xffffa020);
+    g.setColour (amber.withAlpha (0.18f));
+    g.fillPath (pivotTri, juce::AffineTransform::scale (2.5f, 2.5f, P.x, P.y));
+    g.setColour (amber.withAlpha (0.45f));
+    g.fillPath (pivotTri, juce::AffineTransform::scale (1.4f, 1.4f, P.x, P.y));
+    g.setColour (amber.withAlpha (0.9f));
+    g.fillPath (pivotTri);
+    g.setColour (juce::Colour (0xffffd080).withAlpha (0.7f));
+    g.strokePath (pivotTri, juce::PathStrokeType (0.8f));
+
+    const int sel = juce::jlimit (0, kHeads - 1, selectedHead);
+    const auto dot = polar (cx, cy, R + 8.0f, labelAngle[sel]);
+    const juce::Colour cyan (0xff00c8e0);
+    g.setColour (cyan.withAlpha (0.22f));
+    g.fillEllipse (circle (dot.x, dot.y, 7.0f));
+    g.setColour (cyan.withAlpha (0.55f));
+    g.fillEllipse (circle (dot.x, dot.y, 4.5f));
+    g.setColour (juce::Colour (0xff80e8ff));
+    g.fillEllipse (circle (dot.x, dot.y, 2.5f));
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The editor's picture of the tape loop: a turning platter, eight heads with their
+// taps and glow, input marks and a ring of the last 360 degrees of recorded level.
+// Message thread only. Angles in radians (clockwise on screen, -pi/2 is up), phases in turns.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "ui/controls/DiskRingRaster.h"
+
+class DiskVisualizer : public juce::Component
+{
+public:
+    static constexpr int kHeads = 8;
+    static constexpr int kDiskRingSize = 360;
+
+    // What the editor's refresh timer gathers from the processor and its parameters
+    // each tick. Values are raw parameter values unless noted.
+    struct ModelInput
+    {
+        float rotation = 0.0f;              // loop phase x 2pi
+        float spread = 0.0f, pivot = 0.0f, skew = 0.0f;
+        bool perHeadMode = false;
+        float globalPhase = 0.0f;           // turns
+        float globalDepth = 0.0f;
+        int globalWave = 0;
+        float modPhase[kHeads] {};          // turns
+        float modDepth[kHeads] {};
+        int modWave[kHeads] {};
+        float offset[kHeads] {}, offsetL[kHeads] {}, offsetR[kHeads] {};   // -1..1
+        float gain[kHeads] {};              // linear 0..1
+        bool enabled[kHeads] {};
+        float levelL[kHeads] {}, levelR[kHeads] {};
+        float inputLevel = 0.0f;
+        float ring[kDiskRingSize] {};
+        int ringWriteIndex = 0;             // index of the newest ring entry
+    };
+
+    DiskVisualizer() = default;
+
+    // Computes every display field from one tick's input; the caller repaints.
+    void updateModel (const ModelInput& in);
+
+    void paint (juce::Graphics& g) override;
+
+    float rotation = 0.0f;
+    float pivotPhase = 0.0f;
+    float labelAngle[kHeads] {};
+    float tapAngleL[kHeads] {};
+    float tapAngleR[kHeads] {};
+    float headGain[kHeads] {};
+    float headBrightness[kHeads] {};
+    bool headEnabled[kHeads] {};
+    float inputLevel = 0.0f;
+    int selectedHead = 0;                   // written by the editor's hover hooks
+    float ring[kDiskRingSize] {};
+    int ringWriteIndex = 0;
+    bool showWaveform = false;              // written by the VU/WAVE toggle
+    float randomHeld[kHeads] {};
+    float randomTarget[kHeads] {};
+    float lastModPhase[kHeads] {};
+
+    // The parts of the disk that never turn (body, platter, grooves) are drawn once
+    // per size into this image; true when the last paint had to draw it anew.
+    juce::Image background;
+    bool backgroundRebuilt = false;
+
+private:
+    void paintBackground (juce::Graphics& g, float cx, float cy, float R) const;
+    void paintTurning (juce::Graphics& g, float cx, float cy, float R);
+    void paintWave (juce::Graphics& g, float cx, float cy, float Rh);
+    void paintHeads (juce::Graphics& g, float cx, float cy, float Rh) const;
+    void paintMarkers (juce::Graphics& g, float cx, float cy, float R) const;
+
+    juce::Path scratch;                     // reused by paint so a frame allocates once
+    DiskRingRaster ringRaster;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DiskVisualizer)
+};

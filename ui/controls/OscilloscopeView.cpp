@@ -1,0 +1,163 @@
+#include "ui/controls/OscilloscopeView.h"
+
+#include "processor/PluginProcessor.h"
+#include "ui/controls/ScopeFrame.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const juce::Colour kCyan (0xff20d4c0), kPurple (0xffb040e0), kOrange (0xffff6020);
+}
+
+void OscilloscopeView::capture (const std::atomic<float>* ringData, int writeIndex)
+{
+    // The output stage stores samples before its non-finite guard: one infinity in
+    // the window would pin the peak and flatten the trace for good.
+    for (int j = 0; j < kWindow; ++j)
+    {
+        const float v = ringData[(writeIndex + kRingSize - kWindow + j) & (kRingSize - 1)].load (std::memory_order_relaxed);
+        samples[j] = std::isfinite (v) ? v : 0.0f;
+    }
+
+    triggerIndex = 0;
+    for (int j = 1; j < kTrace; ++j)
+    {
+        if (samples[j - 1] < 0.0f && samples[j] >= 0.0f)
+        {
+            triggerIndex = j;
+            break;
+        }
+    }
+}
+
+void OscilloscopeView::timerCallback()
+{
+    if (processor == nullptr)
+        return;
+    capture (processor->scopeRing, processor->scopeWriteIndex.load (std::memory_order_relaxed));
+    repaint();
+}
+
+void OscilloscopeView::mouseDown (const juce::MouseEvent&)
+{
+    barMode = ! barMode;
+    repaint();
+}
+
+void OscilloscopeView::paint (juce::Graphics& g)
+{
+    const float w = (float) getWidth(), h = (float) getHeight();
+    ScopeFrame::paintFrame (g, w, h);
+
+    g.setColour (juce::Colour (0xff1a2840));
+    g.drawHorizontalLine ((int) (h * 0.5f), 4.0f, w - 4.0f);
+    const float mid = 0.5f * h;
+
+    g.setColour (juce::Colour (0xff2a4060));
+    g.setFont (juce::Font (9.0f, juce::Font::bold));
+    g.drawText ("OSC", juce::Rectangle<float> (4.0f, 2.0f, std::max (0.0f, w - 8.0f), std::max (0.0f, h - 4.0f)),
+                juce::Justification::topLeft, false);
+
+    const int t = triggerIndex;
+    const int n = std::min (t + kTrace, kWindow) - t;
+    if (n <= 1)
+        return;
+
+    // The peak follows the drawn trace once per paint: fast up, slow down.
+    float p = 0.001f;
+    for (int i = 0; i < n; ++i)
+        p = std::max (p, std::abs (samples[t + i]));
+    if (! std::isfinite (peak))
+        peak = 0.001f;
+    peak = p > peak ? p : 0.07f * p + 0.93f * peak;
+    float gain;
+    if (peak < 0.001f)
+    {
+        peak = 0.001f;
+        gain = 8.0f;
+    }
+    else
+    {
+        gain = std::min (8.0f, 0.85f / peak);
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        pointX[i] = (float) i / (float) (n - 1) * (w - 8.0f) + 4.0f;
+        pointY[i] = mid - samples[t + i] * (0.44f * h) * gain;
+    }
+
+    if (barMode)
+        paintBars (g, n, mid, h);
+    else
+        paintLine (g, n, mid, h);
+
+    ScopeFrame::paintOverlay (g, overlay, overlaySize, w, h);
+}
+
+void OscilloscopeView::paintLine (juce::Graphics& g, int n, float mid, float h)
+{
+    upper.clear();
+    lower.clear();
+    trace.clear();
+    upper.startNewSubPath (pointX[0], mid);
+    lower.startNewSubPath (pointX[0], mid);
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = pointX[i], y = pointY[i];
+        upper.lineTo (x, y < mid ? y : mid);
+        lower.lineTo (x, y > mid ? y : mid);
+    }
+    upper.lineTo (pointX[n - 1], mid);
+    lower.lineTo (pointX[n - 1], mid);
+    upper.closeSubPath();
+    lower.closeSubPath();
+
+    g.setGradientFill (juce::ColourGradient (kPurple.withAlpha (0.55f), 0.0f, 4.0f, kCyan.withAlpha (0.18f), 0.0f, mid, false));
+    g.fillPath (upper);
+    g.setGradientFill (juce::ColourGradient (kCyan.withAlpha (0.18f), 0.0f, mid, kOrange.withAlpha (0.5f), 0.0f, h - 4.0f, false));
+    g.fillPath (lower);
+
+    trace.startNewSubPath (pointX[0], pointY[0]);
+    for (int i = 1; i < n; ++i)
+        trace.lineTo (pointX[i], pointY[i]);
+    g.setColour (kCyan.withAlpha (0.18f));
+    g.strokePath (trace, juce::PathStrokeType (4.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.setGradientFill (juce::ColourGradient (kCyan, 0.0f, mid, kPurple, 0.0f, 4.0f, false));
+    g.strokePath (trace, juce::PathStrokeType (1.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
+void OscilloscopeView::paintBars (juce::Graphics& g, int n, float mid, float h)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = pointX[i], y = pointY[i];
+        float d, top;
+        juce::Colour c;
+        if (y < mid)
+        {
+            d = mid - y;
+            top = y;
+            c = kCyan.interpolatedWith (kPurple, juce::jlimit (0.0f, 1.0f, d / (mid - 4.0f)));
+        }
+        else if (y > mid)
+        {
+            d = y - mid;
+            top = mid;
+            c = kCyan.interpolatedWith (kOrange, juce::jlimit (0.0f, 1.0f, d / (h - 4.0f - mid)));
+        }
+        else
+        {
+            continue;
+        }
+        if (d < 0.5f)
+            continue;
+
+        g.setColour (c.withAlpha (0.22f));
+        g.fillRect (x - 1.0f, top, 3.0f, d);
+        g.setColour (c.withAlpha (0.85f));
+        g.fillRect (x, top, 1.0f, d);
+    }
+}

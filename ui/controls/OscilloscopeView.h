@@ -1,0 +1,45 @@
+#pragma once
+// A triggered 256-sample trace of the processor's output, as a filled line or as bars.
+// Message thread (30 Hz timer); samples are linear amplitude, positions in pixels.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+
+class WendrelixAudioProcessor;
+
+class OscilloscopeView : public juce::Component, private juce::Timer
+{
+public:
+    static constexpr int kRingSize = 4096;
+    static constexpr int kWindow = 512;
+    static constexpr int kTrace = 256;
+
+    OscilloscopeView() = default;
+
+    // Copies the 512 entries before the newest one (oldest first) out of a 4096-entry
+    // ring whose newest entry is at writeIndex, and finds the trigger.
+    void capture (const std::atomic<float>* ringData, int writeIndex);
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void paint (juce::Graphics& g) override;
+
+    WendrelixAudioProcessor* processor = nullptr;     // null until the editor sets it
+    float samples[kWindow] {};
+    int triggerIndex = 0;
+    float peak = 0.001f;
+    float pointX[kWindow] {};
+    float pointY[kWindow] {};
+    bool barMode = false;
+    juce::Image overlay;
+    int overlaySize[2] {};
+
+private:
+    void timerCallback() override;
+    void paintLine (juce::Graphics& g, int n, float mid, float h);
+    void paintBars (juce::Graphics& g, int n, float mid, float h);
+
+    juce::Path upper, lower, trace;                   // reused so painting allocates once
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OscilloscopeView)
+};

@@ -1,0 +1,46 @@
+#include "ui/controls/ScopeFrame.h"
+
+#include <algorithm>
+
+void ScopeFrame::paintFrame (juce::Graphics& g, float w, float h)
+{
+    g.setColour (juce::Colour (0x99000000));
+    g.fillRoundedRectangle (-2.0f, -2.0f, std::max (0.0f, w + 4.0f), std::max (0.0f, h + 4.0f), 6.0f);
+    g.setColour (juce::Colour (0xff070810));
+    g.fillRoundedRectangle (0.0f, 0.0f, w, h, 4.0f);
+    g.setColour (juce::Colour (0xff0a0e1a));
+    g.drawRoundedRectangle (0.5f, 0.5f, std::max (0.0f, w - 1.0f), std::max (0.0f, h - 1.0f), 4.0f, 2.5f);
+    g.setColour (juce::Colour (0xff20d4c0).withAlpha (0.55f));
+    g.drawRoundedRectangle (1.5f, 1.5f, std::max (0.0f, w - 3.0f), std::max (0.0f, h - 3.0f), 3.5f, 1.0f);
+    g.setColour (juce::Colours::white.withAlpha (0.12f));
+    g.drawLine (5.0f, 1.0f, w - 5.0f, 1.0f, 1.0f);
+}
+
+bool ScopeFrame::paintOverlay (juce::Graphics& g, juce::Image& overlay, int (&overlaySize)[2], float w, float h)
+{
+    const int W = (int) w, H = (int) h;
+    if (W <= 0 || H <= 0)
+        return false;   // an image can't be empty; nothing would show anyway
+
+    bool rebuilt = false;
+    if (! overlay.isValid() || overlaySize[0] != W || overlaySize[1] != H)
+    {
+        overlay = juce::Image (juce::Image::ARGB, W, H, true);
+        overlaySize[0] = W;
+        overlaySize[1] = H;
+
+        juce::Graphics ig (overlay);
+        ig.setColour (juce::Colour (0x18000000));
+        for (int j = 0; j < H; j += 2)
+            ig.fillRect (0, j, W, 1);
+
+        const float fw = (float) W, fh = (float) H;
+        ig.setGradientFill (juce::ColourGradient (juce::Colours::transparentBlack, 0.5f * fw, 0.5f * fh,
+                                                  juce::Colour (0xaa000000), 0.0f, 0.5f * fh, true));
+        ig.fillRoundedRectangle (0.0f, 0.0f, fw, fh, 4.0f);
+        rebuilt = true;
+    }
+
+    g.drawImageAt (overlay, 0, 0);
+    return rebuilt;
+}

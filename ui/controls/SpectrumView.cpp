@@ -1,0 +1,171 @@
+#include "ui/controls/SpectrumView.h"
+
+#include "processor/PluginProcessor.h"
+#include "ui/controls/ScopeFrame.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const juce::Colour kCyan (0xff20d4c0), kGold (0xffd4a800), kRed (0xffff4400);
+}
+
+SpectrumView::SpectrumView()
+    : fft (std::make_unique<juce::dsp::FFT> (kOrder))
+{
+    // Symmetric Hann window over the whole ring.
+    for (int j = 0; j < kSize; ++j)
+        window[j] = j == 0 ? 0.0f
+                           : 0.5f * (1.0f - std::cos ((float) j * juce::MathConstants<float>::twoPi / (float) (kSize - 1)));
+}
+
+void SpectrumView::fetchData (const std::atomic<float>* ringData, int newestIndex, double rate)
+{
+    sampleRate = rate > 0.0 ? rate : 44100.0;
+    if (fft == nullptr)
+        return;
+
+    // One NaN in the window would turn every bin, and through the smoothing every
+    // band, into NaN for good.
+    for (int j = 0; j < kSize; ++j)
+    {
+        const float v = ringData[(newestIndex + j) & (kSize - 1)].load (std::memory_order_relaxed);
+        fftData[j] = std::isfinite (v) ? v * window[j] : 0.0f;
+    }
+    std::fill (fftData + kSize, fftData + 2 * kSize, 0.0f);
+
+    fft->performFrequencyOnlyForwardTransform (fftData, true);
+
+    const float binWidth = (float) sampleRate * (1.0f / (float) kSize);
+    for (int k = 0; k < kBands; ++k)
+    {
+        const auto [lo, hi] = bandBins (k, binWidth);
+        float target = 0.0f;
+        if (lo <= hi)
+        {
+            float m = 0.0f;
+            for (int b = lo; b <= hi; ++b)
+                m = std::max (m, fftData[b]);
+            const float dB = 20.0f * std::log10 (m / (float) (kSize / 2) + 1.0e-6f);
+            target = dB < -80.0f ? 0.0f : (dB > 0.0f ? 1.0f : (dB + 80.0f) / 80.0f);
+        }
+        bandLevel[k] += (target - bandLevel[k]) * (target > bandLevel[k] ? 0.45f : 0.08f);
+    }
+}
+
+std::pair<int, int> SpectrumView::bandBins (int band, float binWidth)
+{
+    // Band edges run from 20 Hz to 20 kHz in 80 equal ratios.
+    const auto edgeBin = [binWidth] (int k)
+    {
+        const int bin = (int) (20.0f * std::pow (1000.0f, (float) k / (float) kBands) / binWidth);
+        return bin <= 0 ? 1 : std::min (bin, kSize / 2 - 1);
+    };
+    return { edgeBin (band), edgeBin (band + 1) };
+}
+
+void SpectrumView::timerCallback()
+{
+    if (processor == nullptr)
+        return;
+    fetchData (processor->scopeRing, processor->scopeWriteIndex.load (std::memory_order_relaxed),
+               processor->getSampleRate());
+    repaint();
+}
+
+void SpectrumView::mouseDown (const juce::MouseEvent&)
+{
+    barMode = ! barMode;
+    repaint();
+}
+
+void SpectrumView::paint (juce::Graphics& g)
+{
+    const float w = (float) getWidth(), h = (float) getHeight();
+    ScopeFrame::paintFrame (g, w, h);
+
+    g.setColour (juce::Colour (0xff2a4060));
+    g.setFont (juce::Font (9.0f, juce::Font::bold));
+    g.drawText ("SPEC", juce::Rectangle<float> (4.0f, 2.0f, std::max (0.0f, w - 8.0f), std::max (0.0f, h - 4.0f)),
+                juce::Justification::topLeft, false);
+
+    const float plotW = w - 8.0f, plotH = h - 18.0f, bottom = h - 4.0f;
+    g.setColour (juce::Colour (0xff121830));
+    for (const float dB : { -20.0f, -40.0f, -60.0f })
+        g.drawHorizontalLine ((int) ((1.0f - (80.0f + dB) / 80.0f) * plotH + 14.0f), 4.0f, w - 4.0f);
+
+    if (barMode)
+        paintBars (g, plotW, bottom);
+    else
+        paintCurve (g, plotW, bottom);
+
+    ScopeFrame::paintOverlay (g, overlay, overlaySize, w, h);
+}
+
+void SpectrumView::paintCurve (juce::Graphics& g, float plotW, float bottom)
+{
+    const float plotH = bottom - 14.0f;
+    const auto pointAt = [&] (int k)
+    {
+        return juce::Point<float> ((float) k / 79.0f * plotW + 4.0f, (1.0f - bandLevel[k]) * plotH + 14.0f);
+    };
+
+    area.clear();
+    line.clear();
+    area.startNewSubPath (4.0f, bottom);
+    for (int k = 0; k < kBands; ++k)
+    {
+        const auto pt = pointAt (k);
+        area.lineTo (pt);
+        if (k == 0)
+            line.startNewSubPath (pt);
+        else
+            line.lineTo (pt);
+    }
+    area.lineTo (4.0f + plotW, bottom);
+    area.closeSubPath();
+
+    g.setGradientFill (juce::ColourGradient (kCyan.withAlpha (0.55f), 4.0f, 14.0f,
+                                             juce::Colour (0xff104860).withAlpha (0.2f), 4.0f, bottom, false));
+    g.fillPath (area);
+    g.setGradientFill (juce::ColourGradient (kGold.withAlpha (0.0f), 0.3f * plotW + 4.0f, 14.0f,
+                                             kRed.withAlpha (0.28f), 4.0f + plotW, bottom, false));
+    g.fillPath (area);
+
+    const juce::PathStrokeType glow (5.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+    const juce::PathStrokeType core (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+    g.setColour (kCyan.withAlpha (0.18f));
+    g.strokePath (line, glow);
+    g.setColour (kCyan.withAlpha (0.9f));
+    g.strokePath (line, core);
+}
+
+void SpectrumView::paintBars (juce::Graphics& g, float plotW, float bottom)
+{
+    const float plotH = bottom - 14.0f;
+    const float bw = plotW / (float) kBands;
+    const float barW = std::max (bw - 1.0f, 1.0f);
+
+    for (int k = 0; k < kBands; ++k)
+    {
+        const float v = bandLevel[k];
+        if (! (v >= 0.004f))
+            continue;
+        const float top = (1.0f - v) * plotH + 14.0f;
+        const float d = bottom - top;
+        if (d < 0.5f)
+            continue;
+
+        const float s = (float) k / 79.0f;
+        const auto c = s < 0.5f ? kCyan.interpolatedWith (kGold, 2.0f * s)
+                                : kGold.interpolatedWith (kRed, 2.0f * (s - 0.5f));
+        const float x = (float) k * bw + 4.0f;
+        g.setColour (c.withAlpha (0.2f));
+        g.fillRect (x - 1.0f, top, barW + 2.0f, d);
+        g.setColour (c.withAlpha (0.88f));
+        g.fillRect (x, top, barW, d);
+        g.setColour (c.brighter (0.5f).withAlpha (0.95f));
+        g.fillRect (x, top, barW, std::min (d, 2.0f));
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+// An 80-band logarithmic spectrum (20 Hz to 20 kHz) of the processor's output, as a
+// filled curve or as bars. Message thread (20 Hz timer); band levels 0..1 over -80..0 dB.
+
+#include <juce_dsp/juce_dsp.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <memory>
+#include <utility>
+
+class WendrelixAudioProcessor;
+
+class SpectrumView : public juce::Component, private juce::Timer
+{
+public:
+    static constexpr int kOrder = 12;
+    static constexpr int kSize = 1 << kOrder;      // 4096, also the ring's size
+    static constexpr int kBands = 80;
+
+    SpectrumView();
+
+    // One analysis tick: windows the 4096 ring entries starting at the newest one,
+    // transforms them and moves every band towards its new level. A rate of 0 or
+    // less stands for 44100 Hz.
+    void fetchData (const std::atomic<float>* ringData, int newestIndex, double rate);
+
+    // First and last FFT bin of a band, for bins binWidth Hz apart; lo > hi marks an
+    // empty band.
+    static std::pair<int, int> bandBins (int band, float binWidth);
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void paint (juce::Graphics& g) override;
+
+    WendrelixAudioProcessor* processor = nullptr;  // null until the editor sets it
+    std::unique_ptr<juce::dsp::FFT> fft;
+    float fftData[2 * kSize] {};
+    float bandLevel[kBands] {};
+    double sampleRate = 44100.0;
+    bool barMode = false;
+    juce::Image overlay;
+    int overlaySize[2] {};
+
+private:
+    void timerCallback() override;
+    void paintCurve (juce::Graphics& g, float plotW, float bottom);
+    void paintBars (juce::Graphics& g, float plotW, float bottom);
+
+    float window[kSize] {};                        // Hann coefficients, made once
+    juce::Path area, line;                         // reused so painting allocates once
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumView)
+};
