@@ -85,4 +85,3 @@ void fullPatch (benchmark::State& state) { runEngine (state, true); }
 BENCHMARK (defaultPatch)->Arg (32)->Arg (128)->Arg (512)->Unit (benchmark::kMicrosecond);
 BENCHMARK (fullPatch)->Arg (32)->Arg (128)->Arg (512)->Unit (benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 
 #include "support/ViewPainting.h"
 #include "ui/controls/DiskVisualizer.h"
+#include "ui/controls/Palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -267,4 +268,84 @@ TEST (DiskVisualizer, PaintsAtDegenerateAndLargeSizes)
         paintAtSize (view, 3, 200);
         EXPECT_EQ (paintAtSize (view, 2000, 1500).getPixelAt (1000, 750), juce::Colour (0xff80e8ff)) << "hub dot";
     }
+}
+
+TEST (DiskVisualizer, RingRasterMatchesDrawingEachSegmentAsThreeLines)
+{
+    // The raster stands in for 1080 line fills per frame; it must look the same.
+    const int size = 256;
+    float ring[DiskRingRaster::kSegments];
+    for (int j = 0; j < DiskRingRaster::kSegments; ++j)
+        ring[j] = 1.3f * std::sin (0.05f * (float) j) * (float) j / 360.0f;
+    ring[17] = std::numeric_limits<float>::quiet_NaN();
+    const int newest = 100;
+    const juce::Colour base (0xff0e1020);
+
+    juce::Image fast (juce::Image::ARGB, size, size, true), reference (juce::Image::ARGB, size, size, true);
+    DiskRingRaster raster;
+    {
+        juce::Graphics g (fast);
+        g.fillAll (base);
+        raster.paint (g, size, size, ring, newest);
+        EXPECT_TRUE (raster.rebuiltOnLastPaint());
+    }
+    {
+        juce::Graphics g (reference);
+        g.fillAll (base);
+        const float c = 0.5f * size, Rh = 0.82f * 0.44f * size;
+        for (int j = 0; j < DiskRingRaster::kSegments; ++j)
+        {
+            const float v = ring[(newest - j + 360) % 360];
+            const float m = (v < -1.0f || v > 1.0f) ? 1.0f : std::abs (v);
+            const float a = 0.95f * m;
+            if (! (a >= 0.01f))
+                continue;
+            const float theta = (float) j * kPi / 180.0f - kPi / 2;
+            const juce::Line<float> seg (c + Rh * std::cos (theta - 0.0095993f), c + Rh * std::sin (theta - 0.0095993f),
+                                         c + Rh * std::cos (theta + 0.0095993f), c + Rh * std::sin (theta + 0.0095993f));
+            const auto colour = meterRampColour (m);
+            g.setColour (colour.withAlpha (0.25f * a));
+            g.drawLine (seg, 18.0f);
+            g.setColour (colour.withAlpha (0.45f * a));
+            g.drawLine (seg, 9.0f);
+            g.setColour (colour.withAlpha (a));
+            g.drawLine (seg, 2.5f);
+        }
+    }
+
+    int worst = 0;
+    double total = 0.0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const auto p = fast.getPixelAt (x, y), q = reference.getPixelAt (x, y);
+            const int d = std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                      std::abs (p.getBlue() - q.getBlue()) });
+            worst = std::max (worst, d);
+            total += d;
+        }
+    EXPECT_LE (worst, 12);
+    EXPECT_LT (total / (size * size), 0.5);
+
+    // A second frame at the same size reuses the coverages and draws the same.
+    juce::Image again (juce::Image::ARGB, size, size, true);
+    {
+        juce::Graphics g (again);
+        g.fillAll (base);
+        raster.paint (g, size, size, ring, newest);
+        EXPECT_FALSE (raster.rebuiltOnLastPaint());
+    }
+    EXPECT_EQ (again.getPixelAt (128, 40), fast.getPixelAt (128, 40));
+}
+
+TEST (DiskVisualizer, StillPartsAreDrawnAnewOnlyWhenTheSizeChanges)
+{
+    DiskVisualizer view;
+    paintAtSize (view, 256, 256);
+    EXPECT_TRUE (view.backgroundRebuilt);
+    paintAtSize (view, 256, 256);
+    EXPECT_FALSE (view.backgroundRebuilt);
+    paintAtSize (view, 200, 256);
+    EXPECT_TRUE (view.backgroundRebuilt);
+    EXPECT_EQ (view.background.getWidth(), 200);
 }

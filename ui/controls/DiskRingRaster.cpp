@@ -1,5 +1,7 @@
 #include "ui/controls/DiskRingRaster.h"
 
+#include "ui/controls/Palette.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,13 +9,6 @@ namespace
 {
 constexpr float kThickness[DiskRingRaster::kLayers] = { 18.0f, 9.0f, 2.5f };
 constexpr float kLayerAlpha[DiskRingRaster::kLayers] = { 0.25f, 0.45f, 1.0f };
-
-// PALETTE-PENDING: replaced by the shared meter ramp once it lands.
-juce::Colour meterColour (float f)
-{
-    return f < 0.65f ? juce::Colour (0xff20d4c0).interpolatedWith (juce::Colour (0xfff0a020), f / 0.65f)
-                     : juce::Colour (0xfff0a020).interpolatedWith (juce::Colour (0xffff4400), (f - 0.65f) / 0.35f);
-}
 
 // Records an edge table's coverage of each pixel of one layer into a scratch grid.
 struct CoverageCollector
@@ -111,7 +106,7 @@ void DiskRingRaster::paint (juce::Graphics& g, int width, int height, const floa
 
             // Three layers of one colour over a pixel leave it as one layer would with
             // alpha 1 - (1 - a1)(1 - a2)(1 - a3).
-            const auto colour = meterColour (m).getPixelARGB();
+            const auto colour = meterRampColour (m).getPixelARGB();
             float k[kLayers];
             for (int l = 0; l < kLayers; ++l)
                 k[l] = kLayerAlpha[l] * a / 255.0f;

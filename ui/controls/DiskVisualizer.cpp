@@ -1,5 +1,7 @@
 #include "ui/controls/DiskVisualizer.h"
 
+#include "ui/controls/Palette.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -265,7 +267,7 @@ void DiskVisualizer::paintWave (juce::Graphics& g, float cx, float cy, float Rh)
 
 void DiskVisualizer::paintHeads (juce::Graphics& g, float cx, float cy, float Rh) const
 {
-    const juce::Colour rightColour (0xff00c8e0), leftColour (0xffb040e0);
+    const juce::Colour rightColour = kAccentColour, leftColour (0xffb040e0);
     g.setFont (juce::Font (7.0f));
 
     for (int k = 0; k < kHeads; ++k)
@@ -348,7 +350,7 @@ void DiskVisualizer::paintMarkers (juce::Graphics& g, float cx, float cy, float 
 
     const int sel = juce::jlimit (0, kHeads - 1, selectedHead);
     const auto dot = polar (cx, cy, R + 8.0f, labelAngle[sel]);
-    const juce::Colour cyan (0xff00c8e0);
+    const juce::Colour cyan = kAccentColour;
     g.setColour (cyan.withAlpha (0.22f));
     g.fillEllipse (circle (dot.x, dot.y, 7.0f));
     g.setColour (cyan.withAlpha (0.55f));
