@@ -20,6 +20,9 @@ const juce::String PARAM_FB_BOOST { "fbBoost" };
 const juce::String PARAM_FB_RMS { "fbRMS" };
 const juce::String PARAM_MUSICAL_MODE { "musicalMode" };
 const juce::String PARAM_MUSICAL_PITCH { "musicalPitch" };
+const juce::String PARAM_MIDI_ENABLED { "midiEnabled" };
+const juce::String PARAM_MIDI_MODE { "midiMode" };
+const juce::String PARAM_MIDI_STOP_MODE { "midiStopMode" };
 
 juce::String headModWaveIDStr[kNumHeads];
 juce::String headModRateIDStr[kNumHeads];

@@ -30,6 +30,9 @@ extern const juce::String PARAM_FB_BOOST;
 extern const juce::String PARAM_FB_RMS;
 extern const juce::String PARAM_MUSICAL_MODE;
 extern const juce::String PARAM_MUSICAL_PITCH;
+extern const juce::String PARAM_MIDI_ENABLED;
+extern const juce::String PARAM_MIDI_MODE;
+extern const juce::String PARAM_MIDI_STOP_MODE;
 
 // Per-head identifiers: prefix + head index 0..7.
 extern juce::String headModWaveIDStr[kNumHeads];

@@ -104,9 +104,9 @@ juce::AudioProcessorValueTreeState::ParameterLayout WendrelixAudioProcessor::cre
         addSwitch (layout, headEQEnableIDStr[k], head + " EQ Enable", 0.0f);
     }
 
-    addSwitch (layout, "midiEnabled", "MIDI Enable", 0.0f);
-    addChoice (layout, "midiMode", "MIDI Mode", kMidiModeNames, 0);
-    addChoice (layout, "midiStopMode", "MIDI Stop Mode", kMidiStopModeNames, 0);
+    addSwitch (layout, PARAM_MIDI_ENABLED, "MIDI Enable", 0.0f);
+    addChoice (layout, PARAM_MIDI_MODE, "MIDI Mode", kMidiModeNames, 0);
+    addChoice (layout, PARAM_MIDI_STOP_MODE, "MIDI Stop Mode", kMidiStopModeNames, 0);
 
     return layout;
 }

@@ -22,12 +22,15 @@
 #include "processor/OutputStage.h"
 #include "processor/ParameterIDs.h"
 #include "processor/PositionModulator.h"
+#include "processor/Resonator.h"
 
 class WendrelixAudioProcessor : public juce::AudioProcessor
 {
 public:
     static constexpr int kDiskRingSize = 360;
     static constexpr int kScopeRingSize = 4096;
+
+    using Resonator = ::Resonator;
 
     WendrelixAudioProcessor();
     ~WendrelixAudioProcessor() override;
@@ -80,6 +83,16 @@ public:
     int heldNoteCount = 0;
     std::atomic<int> headLastNote[kNumHeads];           // -1 none; shown by the editor
 
+    // Stop gates of each head: ring modulator mix, resonator mix, whole head.
+    juce::SmoothedValue<float> ringGate[kNumHeads], resGate[kNumHeads], headGate[kNumHeads];
+    bool stopNoLatched = true;                          // the previous block ran "Stop No"
+    float pitchBendSemitones = 0.0f;                    // last pitch-wheel position, -12..12
+
+    // The editor's MIDI-mode change: the audio thread forgets every head's note
+    // and the held list at the start of its next block. Message thread.
+    void requestMidiAssignmentClear() noexcept { midiAssignmentClearRequested.store (true); }
+    std::atomic<bool> midiAssignmentClearRequested { false };
+
     std::atomic<bool> resetRequested { false };         // PANIC; the audio thread takes it
     std::atomic<bool> freezeLoop { false };
     float frozenLength = 0.0f;                          // samples, audio thread
@@ -124,7 +137,7 @@ private:
     void runHeadVoice (int head, const BlockControl&, const HeadRead&, float durationGate, float wetSum[2], float feedbackSum[2]);
     void publishBlockEnd (const BlockControl&);
 
-    // ---- Resonator slot (bypassed until the resonator lands) ----
+    // ---- Resonator slot of the voice chain ----
     float applyResonatorSlot (int head, int channel, float in, const BlockControl&, float gate) noexcept;
     void clearResonators() noexcept;
     void prepareResonators (double newSampleRate);
@@ -134,10 +147,8 @@ private:
     double sampleRate = 44100.0;
     int loopBufferLength = 0;
 
-    // Stop gates per head (0..1) and the pitch wheel, driven by the MIDI stage.
-    Smoother ringGate[kNumHeads], resGate[kNumHeads], headGate[kNumHeads];
-    bool stopNoLatched = true;
-    float pitchBendSemitones = 0.0f;
+    // Physical-model resonators, head k channel c at 2k + c.
+    Resonator resonators[2 * kNumHeads];
 
     // Loop and feedback
     LoopLine loopLines[2];

@@ -2,6 +2,7 @@
 // (requests, transport, parameters, filter LFOs, loop length, modulator rates,
 // smoother targets, start phases, wet normalisation). Audio thread.
 
+#include "processor/MidiStage.h"
 #include "processor/PluginProcessor.h"
 
 namespace
@@ -55,9 +56,7 @@ void WendrelixAudioProcessor::takeResetRequest (juce::AudioBuffer<float>& buffer
 
     clearResonators();
 
-    for (auto& note : headNote)
-        note = -1;
-    heldNoteCount = 0;
+    MidiStage::clearAssignment (*this);
     nextHead = 0;
 
     for (int channel = 1; channel <= 16; ++channel)

@@ -2,10 +2,10 @@
 // gates and keeps the pitch wheel. Audio thread, once per block, after the
 // parameters are read and before the start phases are locked.
 
+#include "processor/MidiStage.h"
 #include "processor/PluginProcessor.h"
 
-void WendrelixAudioProcessor::runMidiStage (BlockControl&, juce::MidiBuffer&)
+void WendrelixAudioProcessor::runMidiStage (BlockControl& bc, juce::MidiBuffer& midi)
 {
-    // Note distribution lands here; until then the gates stay open as
-    // prepareToPlay left them and the heads keep their parameter pitches.
+    MidiStage (*this, { bc.headEnabled, bc.headMidiEnabled, bc.resPitchHz, bc.ringFreqHz }).run (midi);
 }

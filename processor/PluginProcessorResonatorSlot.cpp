@@ -1,17 +1,24 @@
-// The resonator's place in the head voice chain. Until the resonator lands the
-// slot passes the signal through and holds no memory. Audio thread, except
-// prepareResonators (set-up thread).
+// The resonator's place in the head voice chain: resonator 2 x head + channel,
+// blended by the head's resonator mix times its stop gate. Audio thread, except
+// prepareResonators (set-up thread, the only place their lines are allocated).
 
 #include "processor/PluginProcessor.h"
 
-float WendrelixAudioProcessor::applyResonatorSlot (int /*head*/, int /*channel*/, float in,
-                                                   const BlockControl&, float /*gate*/) noexcept
+float WendrelixAudioProcessor::applyResonatorSlot (int head, int channel, float in,
+                                                   const BlockControl& bc, float gate) noexcept
 {
-    // Resonator 2 x head + channel, with mode, pitch, rate, decay and
-    // mix x gate from the block, goes here.
-    return in;
+    return resonators[2 * head + channel].process (in, bc.resMode[head], bc.resPitchHz[head], (float) sampleRate,
+                                                   bc.resDecay[head], bc.resMix[head] * gate);
 }
 
-void WendrelixAudioProcessor::clearResonators() noexcept {}
+void WendrelixAudioProcessor::clearResonators() noexcept
+{
+    for (auto& r : resonators)
+        r.reset();
+}
 
-void WendrelixAudioProcessor::prepareResonators (double) {}
+void WendrelixAudioProcessor::prepareResonators (double newSampleRate)
+{
+    for (auto& r : resonators)
+        r.prepare (newSampleRate);
+}
