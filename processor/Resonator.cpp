@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 const float Resonator::kBellRatios[kNumModes] = { 1.0f, 2.0f, 2.45f, 3.0f, 4.0f, 5.4f, 6.0f, 8.0f, 10.24f, 12.25f, 15.0f, 18.0f };
 const float Resonator::kBellAmps[kNumModes] = { 0.7f, 0.5f, 0.45f, 0.3f, 0.4f, 0.15f, 0.12f, 0.1f, 0.06f, 0.04f, 0.03f, 0.02f };
@@ -17,19 +18,23 @@ void Resonator::prepare (double sampleRate)
     length = (int) size;
     writeIndex = 0;
     averageState = 0.0f;
-    for (auto& m : modes)
-        m.y1 = m.y2 = 0.0f;
+    clearModeMemories();
     cachedMode = -1;
     cachedFreq = cachedDecay = -1.0f;
-    gainDelay = -1;
+    gainDelay = lineMode = -1;
+}
+
+void Resonator::clearModeMemories() noexcept
+{
+    std::fill (std::begin (modes.y1), std::end (modes.y1), 0.0f);
+    std::fill (std::begin (modes.y2), std::end (modes.y2), 0.0f);
 }
 
 void Resonator::reset() noexcept
 {
     std::fill (delay.begin(), delay.end(), 0.0f);
     averageState = 0.0f;
-    for (auto& m : modes)
-        m.y1 = m.y2 = 0.0f;
+    clearModeMemories();
     cachedMode = -1;
     cachedFreq = cachedDecay = -1.0f;
 }
@@ -60,10 +65,16 @@ float Resonator::loopGainFor (int delaySamples, float decay, float sampleRate) n
 
 float Resonator::processDelayLine (float in, int mode, float freq, float sampleRate, float decay, float mix) noexcept
 {
-    const float f = mode == pipe ? freq * 0.5f : freq;
-    int d = (int) std::round (sampleRate / std::max (20.0f, f));
-    d = d > 1 ? std::min (d, length - 1) : 2;
-
+    if (mode != lineMode || freq != lineFreq || sampleRate != lineRate)
+    {
+        lineMode = mode;
+        lineFreq = freq;
+        lineRate = sampleRate;
+        const float f = mode == pipe ? freq * 0.5f : freq;
+        const int d = (int) std::round (sampleRate / std::max (20.0f, f));
+        lineDelay = d > 1 ? std::min (d, length - 1) : 2;
+    }
+    const int d = lineDelay;
     const float g = loopGainFor (d, decay, sampleRate);
 
     int readIndex = writeIndex - d;
@@ -104,12 +115,13 @@ float Resonator::processModal (float in, int mode, float freq, float sampleRate,
 
     rebuildModes (mode, freq, scaled, sampleRate);
 
+    auto& m = modes;
     float sum = 0.0f;
-    for (auto& m : modes)
+    for (int i = 0; i < kNumModes; ++i)
     {
-        const float y = m.b0 * in - m.a1 * m.y1 - m.a2 * m.y2;
-        m.y2 = m.y1;
-        m.y1 = y;
+        const float y = m.b0[i] * in - m.a1[i] * m.y1[i] - m.a2[i] * m.y2[i];
+        m.y2[i] = m.y1[i];
+        m.y1[i] = y;
         sum += y;
     }
 
@@ -171,10 +183,9 @@ void Resonator::rebuildModes (int mode, float freq, float decay, float sampleRat
         fi = fi < 10.0f ? 10.0f : std::min (fi, nyquistGuard);
 
         const float r = std::exp (-1.0f / (t * sampleRate));
-        auto& m = modes[i];
         // (1 - R^2) keeps each mode's peak gain nearly independent of its decay.
-        m.b0 = (1.0f - r * r) * amp;
-        m.a1 = -2.0f * r * std::cos (twoPi * fi / sampleRate);
-        m.a2 = r * r;
+        modes.b0[i] = (1.0f - r * r) * amp;
+        modes.a1[i] = -2.0f * r * std::cos (twoPi * fi / sampleRate);
+        modes.a2[i] = r * r;
     }
 }

@@ -4,11 +4,17 @@
 
 #include <vector>
 
-// One two-pole resonant filter of a modal bank: y = b0 x - a1 y1 - a2 y2.
-struct ResonatorMode
+// The twelve two-pole resonant filters of a modal bank, filter i being
+// y = b0[i] x - a1[i] y1[i] - a2[i] y2[i]. Kept as arrays so that four
+// filters run in one vector instruction.
+struct ResonatorModes
 {
-    float b0 = 0.0f, a1 = 0.0f, a2 = 0.0f;
-    float y1 = 0.0f, y2 = 0.0f;
+    static constexpr int kCount = 12;
+    alignas (16) float b0[kCount] {};
+    alignas (16) float a1[kCount] {};
+    alignas (16) float a2[kCount] {};
+    alignas (16) float y1[kCount] {};
+    alignas (16) float y2[kCount] {};
 };
 
 class Resonator
@@ -27,7 +33,7 @@ public:
         membrane = 7
     };
 
-    static constexpr int kNumModes = 12;
+    static constexpr int kNumModes = ResonatorModes::kCount;
     static const float kBellRatios[kNumModes];
     static const float kBellAmps[kNumModes];
     static const float kMarimbaRatios[kNumModes];
@@ -60,18 +66,21 @@ public:
     int writeIndex = 0;
     int length = 0;
     float averageState = 0.0f;
-    ResonatorMode modes[kNumModes];
+    ResonatorModes modes;
     int cachedMode = -1;
     float cachedFreq = -1.0f;
     float cachedDecay = -1.0f;
 
 private:
+    void clearModeMemories() noexcept;
     float processDelayLine (float in, int mode, float freq, float sampleRate, float decay, float mix) noexcept;
     float processModal (float in, int mode, float freq, float sampleRate, float decay, float mix) noexcept;
     float loopGainFor (int delaySamples, float decay, float sampleRate) noexcept;
 
-    // A held note or a steady knob keeps these, so the per-sample powf and
-    // the bank's level are computed only when their inputs change.
+    // A held note or a steady knob keeps these, so the line length, the loop
+    // gain and the bank's level are computed only when their inputs change.
+    int lineMode = -1, lineDelay = 2;
+    float lineFreq = -1.0f, lineRate = -1.0f;
     int gainDelay = -1;
     float gainDecay = -1.0f, gainRate = -1.0f, loopGain = 0.0f;
     float bankGain = 0.0f;

@@ -55,9 +55,9 @@ double rms (const std::vector<float>& x)
 double dB (double ratio) { return 20.0 * std::log10 (ratio); }
 
 // Frequency a prepared modal filter resonates at, from its pole angle.
-double modeFrequency (const ResonatorMode& m, double rate)
+double modeFrequency (const ResonatorModes& m, int i, double rate)
 {
-    return std::acos (-m.a1 / (2.0 * std::sqrt (m.a2))) * rate / (2.0 * kPi);
+    return std::acos (-m.a1[i] / (2.0 * std::sqrt (m.a2[i]))) * rate / (2.0 * kPi);
 }
 
 const int kAllModels[] = { Resonator::karplusStrong, Resonator::comb, Resonator::bell, Resonator::pipe,
@@ -190,7 +190,7 @@ TEST (Resonator, ModesAreClampedBelowNyquist)
         r.prepare (c.rate);
         r.process (0.0f, c.mode, c.freq, c.rate, 1.0f, 1.0f);
         for (int i = 0; i < Resonator::kNumModes; ++i)
-            EXPECT_NEAR (modeFrequency (r.modes[i], c.rate), c.expected[i], c.expected[i] * 5e-3) << "mode " << c.mode << " partial " << i;
+            EXPECT_NEAR (modeFrequency (r.modes, i, c.rate), c.expected[i], c.expected[i] * 5e-3) << "mode " << c.mode << " partial " << i;
     }
 
     // A clamped partial rings below Nyquist instead of folding back: beam at 3 kHz
@@ -218,7 +218,7 @@ TEST (Resonator, ModalPartialsDecayWithTheirOwnTimes)
     Resonator bell;
     bell.prepare (rate);
     bell.process (0.0f, Resonator::bell, 100.0f, rate, 1.0f, 1.0f);
-    EXPECT_NEAR (-1.0 / (rate * std::log (std::sqrt ((double) bell.modes[11].a2))), 0.00584, 0.00001);
+    EXPECT_NEAR (-1.0 / (rate * std::log (std::sqrt ((double) bell.modes.a2[11]))), 0.00584, 0.00001);
 }
 
 TEST (Resonator, LowPitchesAreAttenuatedPerDecadeBelow200Hz)
