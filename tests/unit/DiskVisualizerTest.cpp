@@ -348,4 +348,21 @@ TEST (DiskVisualizer, StillPartsAreDrawnAnewOnlyWhenTheSizeChanges)
     paintAtSize (view, 200, 256);
     EXPECT_TRUE (view.backgroundRebuilt);
     EXPECT_EQ (view.background.getWidth(), 200);
+
+    // On a display of twice the density the still parts are made at device size,
+    // and an over-range ring still lights the top of the ring at full orange.
+    std::fill (std::begin (view.ring), std::end (view.ring), 1.5f);
+    view.setSize (256, 256);
+    juce::Image dense (juce::Image::ARGB, 512, 512, true);
+    {
+        juce::Graphics g (dense);
+        g.addTransform (juce::AffineTransform::scale (2.0f));
+        view.paint (g);
+    }
+    EXPECT_TRUE (view.backgroundRebuilt);
+    EXPECT_EQ (view.background.getWidth(), 512);
+    EXPECT_EQ (dense.getPixelAt (256, 256), juce::Colour (0xff80e8ff));
+    const auto top = dense.getPixelAt (256, (int) std::lround (256.0f - 2.0f * 0.82f * 0.44f * 256.0f));
+    EXPECT_GT (top.getRed(), 220);
+    EXPECT_LT (top.getGreen(), 110);
 }

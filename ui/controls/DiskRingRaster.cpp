@@ -34,14 +34,15 @@ struct CoverageCollector
 };
 } // namespace
 
-void DiskRingRaster::rebuild (int width, int height)
+void DiskRingRaster::rebuild (int width, int height, float scale)
 {
-    const float w = (float) width, h = (float) height;
+    const float w = (float) width * scale, h = (float) height * scale;
     const float cx = 0.5f * w, cy = 0.5f * h;
     const float Rh = 0.82f * 0.44f * std::min (w, h);
+    const int deviceWidth = std::max (1, juce::roundToInt (w)), deviceHeight = std::max (1, juce::roundToInt (h));
     const float halfWidth = 0.0095993f;   // +-0.55 degrees
     const float degree = juce::MathConstants<float>::pi / 180.0f;
-    const juce::Rectangle<int> clip (0, 0, width, height);
+    const juce::Rectangle<int> clip (0, 0, deviceWidth, deviceHeight);
     ringBounds = juce::Rectangle<float> (cx, cy, 0.0f, 0.0f).expanded (Rh + 10.0f).getSmallestIntegerContainer()
                      .getIntersection (clip);
 
@@ -62,7 +63,7 @@ void DiskRingRaster::rebuild (int width, int height)
         for (int layerIndex = 0; layerIndex < kLayers; ++layerIndex)
         {
             juce::Path p;
-            p.addLineSegment (seg, kThickness[layerIndex]);
+            p.addLineSegment (seg, kThickness[layerIndex] * scale);
             const juce::EdgeTable table ({ 0, 0, gw, gh }, p, toGrid);
             CoverageCollector collector { grid, touched, gw, layerIndex };
             table.iterate (collector);
@@ -76,7 +77,10 @@ void DiskRingRaster::rebuild (int width, int height)
     }
     segmentStart[kSegments] = (std::uint32_t) pixels.size();
 
-    layer = juce::Image (juce::Image::ARGB, width, height, true);
+    layer = juce::Image (juce::Image::ARGB, deviceWidth, deviceHeight, true);
+    builtWidth = width;
+    builtHeight = height;
+    builtScale = scale;
 }
 
 void DiskRingRaster::paint (juce::Graphics& g, int width, int height, const float* ring, int newestIndex)
@@ -84,9 +88,10 @@ void DiskRingRaster::paint (juce::Graphics& g, int width, int height, const floa
     rebuilt = false;
     if (width <= 0 || height <= 0)
         return;
-    if (! layer.isValid() || layer.getWidth() != width || layer.getHeight() != height)
+    const float scale = juce::jlimit (0.25f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    if (! layer.isValid() || width != builtWidth || height != builtHeight || scale != builtScale)
     {
-        rebuild (width, height);
+        rebuild (width, height, scale);
         rebuilt = true;
     }
     if (ringBounds.isEmpty())
@@ -123,6 +128,9 @@ void DiskRingRaster::paint (juce::Graphics& g, int width, int height, const floa
             }
         }
     }
-    g.drawImage (layer, ringBounds.getX(), ringBounds.getY(), ringBounds.getWidth(), ringBounds.getHeight(),
-                 ringBounds.getX(), ringBounds.getY(), ringBounds.getWidth(), ringBounds.getHeight());
+    if (scale == 1.0f)
+        g.drawImage (layer, ringBounds.getX(), ringBounds.getY(), ringBounds.getWidth(), ringBounds.getHeight(),
+                     ringBounds.getX(), ringBounds.getY(), ringBounds.getWidth(), ringBounds.getHeight());
+    else
+        g.drawImageTransformed (layer, juce::AffineTransform::scale (1.0f / scale));
 }

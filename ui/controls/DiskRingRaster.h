@@ -16,14 +16,15 @@ public:
     static constexpr int kLayers = 3;
 
     // Draws the ring of a width x height view onto g. ring holds 360 values, the newest
-    // at newestIndex; it is drawn at the top, older ones clockwise.
+    // at newestIndex; it is drawn at the top, older ones clockwise. The pixels are made
+    // at the context's device scale, so the ring stays sharp on dense displays.
     void paint (juce::Graphics& g, int width, int height, const float* ring, int newestIndex);
 
     // True when the last paint had to rebuild the segment coverages (a new size).
     bool rebuiltOnLastPaint() const noexcept { return rebuilt; }
 
 private:
-    void rebuild (int width, int height);
+    void rebuild (int width, int height, float scale);
 
     // Filling 1080 small paths per frame was most of the view's paint time, almost all
     // of it spent making edge tables. The segments never move, so each one's pixels and
@@ -36,7 +37,9 @@ private:
     };
     std::vector<Pixel> pixels;
     std::array<std::uint32_t, kSegments + 1> segmentStart {};
-    juce::Image layer;
-    juce::Rectangle<int> ringBounds;
+    juce::Image layer;                      // device pixels
+    juce::Rectangle<int> ringBounds;        // device pixels
+    int builtWidth = 0, builtHeight = 0;
+    float builtScale = 0.0f;
     bool rebuilt = false;
 };

@@ -147,14 +147,28 @@ void DiskVisualizer::paint (juce::Graphics& g)
     const float cx = 0.5f * w, cy = 0.5f * h;
     const float R = 0.44f * std::min (w, h);
 
-    if (! background.isValid() || background.getWidth() != W || background.getHeight() != H)
+    const float scale = juce::jlimit (0.25f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const int deviceW = std::max (1, juce::roundToInt (w * scale)), deviceH = std::max (1, juce::roundToInt (h * scale));
+    if (! background.isValid() || background.getWidth() != deviceW || background.getHeight() != deviceH
+        || scale != backgroundScale)
     {
-        background = juce::Image (juce::Image::ARGB, W, H, true);
+        background = juce::Image (juce::Image::ARGB, deviceW, deviceH, true);
+        backgroundScale = scale;
         juce::Graphics bg (background);
+        bg.addTransform (juce::AffineTransform::scale (scale));
         paintBackground (bg, cx, cy, R);
         backgroundRebuilt = true;
     }
-    g.drawImageAt (background, 0, 0);
+    if (scale == 1.0f)
+    {
+        // Only the disk's square holds anything; blending the rest would cost a third more.
+        const auto disk = juce::Rectangle<float> (cx - R, cy - R, 2.0f * R, 2.0f * R).expanded (2.0f)
+                              .getSmallestIntegerContainer().getIntersection ({ 0, 0, W, H });
+        g.drawImage (background, disk.getX(), disk.getY(), disk.getWidth(), disk.getHeight(),
+                     disk.getX(), disk.getY(), disk.getWidth(), disk.getHeight());
+    }
+    else
+        g.drawImageTransformed (background, juce::AffineTransform::scale (1.0f / scale));
     paintTurning (g, cx, cy, R);
 
     if (showWaveform)

@@ -60,7 +60,7 @@ public:
     float lastModPhase[kHeads] {};
 
     // The parts of the disk that never turn (body, platter, grooves) are drawn once
-    // per size into this image; true when the last paint had to draw it anew.
+    // per size and device scale into this image; true when the last paint drew it anew.
     juce::Image background;
     bool backgroundRebuilt = false;
 
@@ -71,6 +71,7 @@ private:
     void paintHeads (juce::Graphics& g, float cx, float cy, float Rh) const;
     void paintMarkers (juce::Graphics& g, float cx, float cy, float R) const;
 
+    float backgroundScale = 0.0f;
     juce::Path scratch;                     // reused by paint so a frame allocates once
     DiskRingRaster ringRaster;
 

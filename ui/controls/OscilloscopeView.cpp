@@ -40,6 +40,12 @@ void OscilloscopeView::timerCallback()
     repaint();
 }
 
+void OscilloscopeView::setProcessor (WendrelixAudioProcessor* source)
+{
+    processor = source;
+    startTimerHz (30);
+}
+
 void OscilloscopeView::mouseDown (const juce::MouseEvent&)
 {
     barMode = ! barMode;

@@ -21,6 +21,10 @@ public:
     // ring whose newest entry is at writeIndex, and finds the trigger.
     void capture (const std::atomic<float>* ringData, int writeIndex);
 
+    // Sets the source and starts the 30 Hz refresh; the editor calls it once its
+    // processor is ready.
+    void setProcessor (WendrelixAudioProcessor* source);
+
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics& g) override;
 

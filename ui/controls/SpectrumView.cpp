@@ -74,6 +74,12 @@ void SpectrumView::timerCallback()
     repaint();
 }
 
+void SpectrumView::setProcessor (WendrelixAudioProcessor* source)
+{
+    processor = source;
+    startTimerHz (20);
+}
+
 void SpectrumView::mouseDown (const juce::MouseEvent&)
 {
     barMode = ! barMode;

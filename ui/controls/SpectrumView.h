@@ -29,6 +29,10 @@ public:
     // empty band.
     static std::pair<int, int> bandBins (int band, float binWidth);
 
+    // Sets the source and starts the 20 Hz refresh; the editor calls it once its
+    // processor is ready.
+    void setProcessor (WendrelixAudioProcessor* source);
+
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics& g) override;
 
