@@ -8,6 +8,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "tests/support/PaintProbe.h"
+
 namespace gallery
 {
 using Painter = std::function<void (juce::Graphics&, juce::Rectangle<int>)>;
@@ -96,21 +98,7 @@ juce::Image snapshot (juce::Component&);
 
 namespace gallery
 {
-// A text button that paints as if the mouse were over it or pressing it, so
-// the gallery can show those looks without input.
-class PosedButton : public juce::TextButton
-{
-public:
-    PosedButton (const juce::String& buttonText, bool over = false, bool down = false, bool on = false)
-        : juce::TextButton (buttonText), posedOver (over), posedDown (down)
-    {
-        setToggleState (on, juce::dontSendNotification);
-    }
-
-    void paintButton (juce::Graphics& g, bool, bool) override { juce::TextButton::paintButton (g, posedOver, posedDown); }
-
-    bool posedOver, posedDown;
-};
+using paintprobe::PosedButton;
 
 // A menu drawn item by item through a style's menu functions, as an open
 // popup would draw it; highlighted is the index of the item under the mouse.

@@ -24,10 +24,7 @@ std::vector<Page>& pages()
 
 juce::Image snapshot (juce::Component& c)
 {
-    juce::Image image (juce::Image::ARGB, juce::jmax (1, c.getWidth()), juce::jmax (1, c.getHeight()), true);
-    juce::Graphics g (image);
-    c.paintEntireComponent (g, false);
-    return image;
+    return paintprobe::render (c);
 }
 
 Sheet::~Sheet()
