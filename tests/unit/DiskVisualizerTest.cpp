@@ -243,6 +243,21 @@ TEST (DiskVisualizer, RingPaintsOverRangeValuesAtFullScale)
     EXPECT_NE (probe (view, 1.18f * Rh), inner);
 }
 
+TEST (DiskVisualizer, PivotMarkerAtOneTurnIsDrawnAtTheTopLikeZero)
+{
+    DiskVisualizer view;
+    const auto atZero = paintAtSize (view, 256, 256);
+    view.pivotPhase = 1.0f;
+    const auto atOne = paintAtSize (view, 256, 256);
+    view.pivotPhase = 0.5f;
+    const auto atHalf = paintAtSize (view, 256, 256);
+
+    const int markerY = (int) (128.0f - 0.44f * 256.0f + 8.0f);   // just inside the rim, at the top
+    EXPECT_EQ (atOne.getPixelAt (128, markerY), atZero.getPixelAt (128, markerY));
+    EXPECT_NE (atHalf.getPixelAt (128, markerY), atZero.getPixelAt (128, markerY));
+    EXPECT_GT (atZero.getPixelAt (128, markerY).getRed(), 200) << "amber marker";
+}
+
 TEST (DiskVisualizer, PaintsAtDegenerateAndLargeSizes)
 {
     DiskVisualizer view;
