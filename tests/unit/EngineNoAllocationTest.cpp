@@ -8,6 +8,7 @@
 #include <new>
 
 #include "support/EngineHarness.h"
+#include "support/FakeMaster.h"
 
 namespace
 {
@@ -86,4 +87,55 @@ TEST (EngineNoAllocation, ProcessBlockAllocatesNothingWithEveryFeatureOn)
         countAllocations = false;
     }
     EXPECT_EQ (allocationCount.load(), 0);
+}
+
+TEST (EngineNoAllocation, ProcessBlockAllocatesNothingWithMidiAndEveryResonatorRunning)
+{
+    // Tuned by the fake master, so the tuning calls run too.
+    mtsesp::overrideMasterLibraryPaths ({ FakeMaster::path() });
+    WendrelixAudioProcessor proc;
+    mtsesp::overrideMasterLibraryPaths ({});
+    ASSERT_TRUE (MTS_HasMaster (proc.mtsClient));
+    setParam (proc, "feedback", 0.9f);
+    setParam (proc, "midiEnabled", 1.0f);
+    for (int k = 0; k < kNumHeads; ++k)
+    {
+        setHeadParam (proc, "ringMix_", k, 0.5f);
+        setHeadParam (proc, "resMode_", k, (float) (1 + k % 7));
+        setHeadParam (proc, "resMidiTranspose_", k, (float) (12 * (k % 3) - 12));
+    }
+    proc.prepareToPlay (48000.0, 256);
+
+    // Chords, releases and pitch bends, built before counting starts.
+    std::vector<juce::MidiBuffer> stream (24);
+    for (int b = 0; b < 24; ++b)
+    {
+        stream[(size_t) b].addEvent (juce::MidiMessage::pitchWheel (1, (b * 700) % 16384), 0);
+        for (int n = 0; n < 3; ++n)
+        {
+            const int note = 40 + (b * 5 + n * 7) % 50;
+            stream[(size_t) b].addEvent (juce::MidiMessage::noteOn (1 + n, note, (juce::uint8) 90), n);
+            stream[(size_t) ((b + 5) % 24)].addEvent (juce::MidiMessage::noteOff (1 + n, note), 3 + n);
+        }
+    }
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::Random random (3);
+    allocationCount = 0;
+    for (int block = 0; block < 240; ++block)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 256; ++i)
+                buffer.setSample (c, i, random.nextFloat() - 0.5f);
+        setParam (proc, "midiMode", (float) ((block / 24) % 4));
+        setParam (proc, "midiStopMode", (float) ((block / 36) % 3));
+        if (block % 50 == 49)
+            proc.requestMidiAssignmentClear();
+
+        countAllocations = true;
+        proc.processBlock (buffer, stream[(size_t) (block % 24)]);
+        countAllocations = false;
+    }
+    EXPECT_EQ (allocationCount.load(), 0);
+    EXPECT_GT (proc.noteOnCounter.load(), 0);
 }
