@@ -11,6 +11,23 @@ const float Resonator::kMarimbaAmps[kNumModes] = { 0.8f, 0.5f, 0.25f, 0.08f, 0.0
 const float Resonator::kBeamRatios[kNumModes] = { 1.0f, 6.267f, 17.55f, 34.39f, 56.84f, 84.91f, 118.8f, 158.1f, 203.0f, 253.0f, 309.0f, 370.0f };
 const float Resonator::kMembraneRatios[kNumModes] = { 1.0f, 1.593f, 2.136f, 2.295f, 2.653f, 2.917f, 3.156f, 3.5f, 3.598f, 4.059f, 4.23f, 4.61f };
 
+namespace
+{
+// tanh rounded to float through one double exp: about three times as fast as
+// tanhf (which goes through expm1f) and at least as accurate. Below 2e-4,
+// tanh(x) rounds to x itself.
+float saturate (float x) noexcept
+{
+    const double a = std::abs ((double) x);
+    if (a < 2.0e-4)
+        return x;
+    if (a >= 10.0)
+        return std::copysign (1.0f, x);
+    const double e = std::exp (2.0 * a);
+    return (float) std::copysign ((e - 1.0) / (e + 1.0), (double) x);
+}
+} // namespace
+
 void Resonator::prepare (double sampleRate)
 {
     const auto size = (size_t) std::ceil (sampleRate / 20.0) + 4;
@@ -95,7 +112,7 @@ float Resonator::processDelayLine (float in, int mode, float freq, float sampleR
         w = mode == pipe ? in - g * a : in + g * a;
     }
 
-    delay[(size_t) writeIndex] = std::tanh (w);
+    delay[(size_t) writeIndex] = saturate (w);
     if (++writeIndex >= length)
         writeIndex = 0;
 
@@ -113,17 +130,23 @@ float Resonator::processModal (float in, int mode, float freq, float sampleRate,
         default:      scaled = std::max (0.3f, decay * 0.125f); break;
     }
 
-    rebuildModes (mode, freq, scaled, sampleRate);
+    if (mode != cachedMode || freq != cachedFreq || scaled != cachedDecay)
+        rebuildModes (mode, freq, scaled, sampleRate);
 
     auto& m = modes;
-    float sum = 0.0f;
+    float y[kNumModes];
     for (int i = 0; i < kNumModes; ++i)
     {
-        const float y = m.b0[i] * in - m.a1[i] * m.y1[i] - m.a2[i] * m.y2[i];
+        y[i] = m.b0[i] * in - m.a1[i] * m.y1[i] - m.a2[i] * m.y2[i];
         m.y2[i] = m.y1[i];
-        m.y1[i] = y;
-        sum += y;
+        m.y1[i] = y[i];
     }
+    // Four running sums instead of one chain of twelve dependent additions.
+    float s[4] = {};
+    for (int i = 0; i < kNumModes; i += 4)
+        for (int j = 0; j < 4; ++j)
+            s[j] += y[i + j];
+    const float sum = (s[0] + s[1]) + (s[2] + s[3]);
 
     const float out = sum * bankGain;
     return in + (out - in) * mix;
