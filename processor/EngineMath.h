@@ -10,7 +10,11 @@
 // sin (2 pi x) from gSinTable with linear interpolation; x in turns, any sign.
 inline float sinLookup (float x) noexcept
 {
-    const float f = x - std::floor (x);
+    // floor without the library call; phases here are far inside int range.
+    int whole = (int) x;
+    if ((float) whole > x)
+        --whole;
+    const float f = x - (float) whole;
     const float pos = f * (float) kSinTableSize;
     int j = (int) pos;
     // A tiny negative x rounds f up to exactly 1; the last step keeps the
@@ -33,13 +37,12 @@ inline float softClip (float x) noexcept
     return x * (x2 + 27.0f) / (9.0f * x2 + 27.0f);
 }
 
-// fmod (x, 1), without the library call in the usual case 0 <= x < 2.
+// fmod (x, 1), without the library call for 0 <= x < 2^31 (the fractional
+// part of a double is exact, so the result is the same).
 inline double wrapTurns (double x) noexcept
 {
-    if (x >= 0.0 && x < 1.0)
-        return x;
-    if (x >= 1.0 && x < 2.0)
-        return x - 1.0;
+    if (x >= 0.0 && x < 2147483648.0)
+        return x - (double) (int) x;
     return std::fmod (x, 1.0);
 }
 

@@ -37,22 +37,15 @@ void setLowPass (Biquad& b, const Corner& c) noexcept
 }
 } // namespace
 
-float processHeadEq (HeadEqState& s, float v, float lowCut, float highCut, float rate) noexcept
+void updateHeadEqCoefficients (HeadEqState& s, float lowCut, float highCut, float rate) noexcept
 {
-    if (lowCut != s.cachedLowCut || highCut != s.cachedHighCut || rate != s.cachedRate)
-    {
-        const auto low = corner (lowCut, rate);
-        const auto high = corner (highCut, rate);
-        setHighPass (s.sections[0], low);
-        setHighPass (s.sections[1], low);
-        setLowPass (s.sections[2], high);
-        setLowPass (s.sections[3], high);
-        s.cachedLowCut = lowCut;
-        s.cachedHighCut = highCut;
-        s.cachedRate = rate;
-    }
-
-    for (auto& section : s.sections)
-        v = section.process (v);
-    return v;
+    const auto low = corner (lowCut, rate);
+    const auto high = corner (highCut, rate);
+    setHighPass (s.sections[0], low);
+    setHighPass (s.sections[1], low);
+    setLowPass (s.sections[2], high);
+    setLowPass (s.sections[3], high);
+    s.cachedLowCut = lowCut;
+    s.cachedHighCut = highCut;
+    s.cachedRate = rate;
 }

@@ -26,6 +26,17 @@ struct HeadEqState
     float cachedRate = -1.0f;
 };
 
-// One sample; the sections are recomputed (memories kept) only when a corner
-// or the rate changes. Corners are held within 20 Hz .. 0.49 x rate.
-float processHeadEq (HeadEqState& state, float input, float lowCutHz, float highCutHz, float rate) noexcept;
+// Recomputes the four sections for new corners (memories kept). Corners are
+// held within 20 Hz .. 0.49 x rate.
+void updateHeadEqCoefficients (HeadEqState& state, float lowCutHz, float highCutHz, float rate) noexcept;
+
+// One sample; the sections are recomputed only when a corner or the rate changes.
+inline float processHeadEq (HeadEqState& s, float v, float lowCut, float highCut, float rate) noexcept
+{
+    if (lowCut != s.cachedLowCut || highCut != s.cachedHighCut || rate != s.cachedRate)
+        updateHeadEqCoefficients (s, lowCut, highCut, rate);
+
+    for (auto& section : s.sections)
+        v = section.process (v);
+    return v;
+}

@@ -3,6 +3,9 @@
 // low-pass output is used, with a resonance peak at the cutoff set by Q.
 // Audio thread; frequency and rate in Hz.
 
+#include <algorithm>
+#include <cmath>
+
 struct HeadFilterState
 {
     float ic1eq = 0.0f;
@@ -24,4 +27,27 @@ struct HeadFilterState
 
 // One sample; coefficients are recomputed only when f, Q or the rate change.
 // The cutoff is held below 0.49 x rate.
-float processHeadFilter (HeadFilterState& state, float input, float freqHz, float q, float rate) noexcept;
+inline float processHeadFilter (HeadFilterState& s, float v, float f, float q, float rate) noexcept
+{
+    if (f != s.cachedFreq || q != s.cachedQ || rate != s.cachedRate)
+    {
+        // Past Nyquist the tangent turns negative and the filter runs away, so
+        // the cutoff is held at 0.49 x rate (only rates below 36.8 kHz reach it).
+        const float fc = std::min (f, 0.49f * rate);
+        const float g = std::tan (6.2831855f * fc / rate * 0.5f);
+        s.a1 = 1.0f / ((1.0f / q + g) * g + 1.0f);
+        s.a2 = g * s.a1;
+        s.a3 = g * s.a2;
+        s.cachedFreq = f;
+        s.cachedQ = q;
+        s.cachedRate = rate;
+    }
+
+    const float d = v - s.ic2eq;
+    const float bp = s.a1 * s.ic1eq + s.a2 * d;
+    const float lp = s.ic2eq + s.a2 * s.ic1eq + s.a3 * d;
+    s.ic1eq = 2.0f * bp - s.ic1eq;
+    s.ic2eq = 2.0f * lp - s.ic2eq;
+    return lp;
+}
+

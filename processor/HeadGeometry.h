@@ -3,6 +3,9 @@
 // moved by its offsets and its modulator, and kept inside the loop.
 // Audio thread; pure; distances in samples behind the write position.
 
+#include <algorithm>
+#include <cmath>
+
 struct HeadGeometry
 {
     float loopLength = 1.0f;   // L this sample
@@ -21,9 +24,49 @@ struct ReadDistances
 
 // Head k's place before offsets and modulation: the spread line scaled
 // towards the pivot and bent by the skew.
-float headPlace (int head, const HeadGeometry& g) noexcept;
+inline float headPlace (int head, const HeadGeometry& g) noexcept
+{
+    const float L = g.loopLength;
+    const float span = g.spread * L;
+    const float P = g.pivot * L;
+    float pos = P + ((float) head * 0.125f * L - P) * g.spread;
+
+    if (std::abs (g.skew) >= 0.001f && span >= 1.0f)
+    {
+        const float t = (pos - P) / span;
+        const float sign = t >= 0.0f ? 1.0f : -1.0f;
+        const float a = std::abs (t);
+        const float b = 1.0f + 14.0f * std::abs (g.skew);
+        const float u = g.skew >= 0.0f ? (std::pow (b, a) - 1.0f) / (b - 1.0f)
+                                       : 1.0f - (std::pow (b, 1.0f - a) - 1.0f) / (b - 1.0f);
+        pos = P + sign * u * span;
+    }
+    return pos;
+}
+
+// A read distance kept between the shortest span and the end of the line.
+inline float limitReadDistance (float d, const HeadGeometry& g) noexcept
+{
+    if (d < g.minSpan)
+        return g.minSpan;
+    return std::min (d, (float) (g.loopBufferLength - 2));
+}
 
 // The left and right distances of head k for modulator depth `depth` (the
 // excursion is 0.12 x L x depth), wave value w and the three offsets (-1..1).
-ReadDistances headReadDistances (int head, const HeadGeometry& g, float depth, float w,
-                                 float offset, float offsetL, float offsetR) noexcept;
+inline ReadDistances headReadDistances (int head, const HeadGeometry& g, float depth, float w,
+                                        float offset, float offsetL, float offsetR) noexcept
+{
+    const float L = g.loopLength;
+    const float E = 0.12f * L * depth;
+    const float halfSpacing = 0.5f * (g.spread * L / 7.0f);
+
+    float centre = headPlace (head, g) + offset * halfSpacing;
+    if (centre < E + g.minSpan)
+        centre = E + g.minSpan;
+    else
+        centre = std::min (centre, L - E);
+
+    const float d = limitReadDistance (centre + w * E, g);
+    return { limitReadDistance (d + offsetL * halfSpacing, g), limitReadDistance (d + offsetR * halfSpacing, g) };
+}

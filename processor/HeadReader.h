@@ -5,6 +5,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include "processor/EngineMath.h"
+
 struct HeadRead
 {
     float left = 0.0f;
@@ -31,3 +33,39 @@ struct HeadReader
     // the head reads.
     HeadRead next (float dL, float dR, bool jumpingWave) noexcept;
 };
+
+inline HeadRead HeadReader::next (float dL, float dR, bool jumpingWave) noexcept
+{
+    if (jumpingWave)
+    {
+        const bool jumped = std::abs (dL - readL.getCurrentValue()) > kJumpThreshold
+                            || std::abs (dR - readR.getCurrentValue()) > kJumpThreshold;
+        if (jumped && xfadeCount == 0)
+        {
+            xfadeCount = 1;
+            xfadeFromL = readL.getCurrentValue();
+            xfadeFromR = readR.getCurrentValue();
+        }
+        readL.setCurrentAndTargetValue (dL);
+        readR.setCurrentAndTargetValue (dR);
+    }
+    else
+    {
+        readL.setTargetValue (dL);
+        readR.setTargetValue (dR);
+    }
+
+    HeadRead r;
+    r.left = readL.getNextValue();
+    r.right = readR.getNextValue();
+    r.fromLeft = xfadeFromL;
+    r.fromRight = xfadeFromR;
+
+    if (xfadeCount > 0)
+    {
+        r.weight = 0.5f - 0.5f * sinLookup ((float) xfadeCount * (1.0f / (float) kCrossfadeSamples) * 0.5f + 0.25f);
+        xfadeCount = xfadeCount >= kCrossfadeSamples ? 0 : xfadeCount + 1;
+    }
+    return r;
+}
+

@@ -28,4 +28,38 @@ struct LoopLine
 // The sample `distance` samples behind the write position, linearly
 // interpolated: distance 1 is the sample written last. Any distance is
 // clamped into the line; an empty line reads 0.
-float readLoopLine (const LoopLine& line, float distance) noexcept;
+inline float readLoopLine (const LoopLine& line, float distance) noexcept
+{
+    const int n = (int) line.samples.size();
+    if (n == 0)
+        return 0.0f;
+
+    int i = 0;
+    float frac = 0.0f;
+    if (! (distance >= 0.0f)) // also catches NaN
+    {
+        i = 0;
+    }
+    else if (distance > (float) (n - 1))
+    {
+        i = n - 1;
+    }
+    else
+    {
+        i = (int) distance;
+        frac = distance - (float) i;
+    }
+
+    int p = line.writeIndex - i;
+    if (p < 0)
+        p += n;
+    else if (p >= n)
+        p -= n;
+    int q = p - 1;
+    if (q < 0)
+        q += n;
+
+    const float* s = line.samples.data();
+    return s[p] + (s[q] - s[p]) * frac;
+}
+

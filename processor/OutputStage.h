@@ -4,8 +4,12 @@
 // equal-power dry/wet mix and the soft limiter with the non-finite guard.
 // Audio thread (prepare allocates on the set-up thread); levels linear.
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
+
+#include "processor/EngineMath.h"
 
 struct FeedbackPath
 {
@@ -23,6 +27,35 @@ struct FeedbackPath
                    float amount, float dcCoeff) noexcept;
 };
 
+inline float FeedbackPath::process (float feedbackSum, float wetNorm, bool boost, bool loopFeedbackOn,
+                                    float loopLength, float amount, float dcCoeff) noexcept
+{
+    const float clipped = softClip (boost ? feedbackSum : feedbackSum / wetNorm);
+
+    float f = clipped * amount;
+    const int n = (int) line.size();
+    if (loopFeedbackOn && n > 0)
+    {
+        const int whole = (int) loopLength;
+        const int delay = whole > 0 ? std::min (n - 1, whole) : 1;
+        int readIndex = writeIndex - delay;
+        if (readIndex < 0)
+            readIndex += n;
+        const float delayed = line[(std::size_t) readIndex];
+        line[(std::size_t) writeIndex] = clipped;
+        if (++writeIndex >= n)
+            writeIndex = 0;
+        f = delayed * amount;
+    }
+
+    float y = f - dcPrevIn + dcCoeff * dcPrevOut;
+    dcPrevIn = f;
+    dcPrevOut = y;
+    if (! std::isfinite (y))
+        dcPrevIn = dcPrevOut = y = 0.0f;
+    return y;
+}
+
 // exp (-2 pi 20 / rate): the DC blocker's 20 Hz pole.
 float dcBlockerCoeff (double sampleRate) noexcept;
 
@@ -33,15 +66,33 @@ struct MixGains
 };
 
 // sin and cos of pi/2 x mix from the sine table.
-MixGains equalPowerGains (float mix) noexcept;
+inline MixGains equalPowerGains (float mix) noexcept
+{
+    return { sinLookup (0.25f * mix), sinLookup (0.25f + 0.25f * mix) };
+}
 
 // Soft limit to +3 dBFS (ceiling 1.4207603) when on. Infinity passes the
 // limiter at its ceiling; NaN becomes 0.
-float limitSample (float out, bool limiterOn) noexcept;
+inline float limitSample (float out, bool limiterOn) noexcept
+{
+    if (! limiterOn)
+        return out;
+    const float x = out / 1.4125f;
+    if (x < -4.0f)
+        return -1.4207603f;
+    if (x > 4.0f)
+        return 1.4207603f;
+    return 1.4125f * softClip (x);
+}
 
 // The value written to the host: 0 for NaN, and without the limiter also for
 // an infinity.
-float finiteOutput (float limited, bool limiterOn) noexcept;
+inline float finiteOutput (float limited, bool limiterOn) noexcept
+{
+    if (limiterOn)
+        return std::isnan (limited) ? 0.0f : limited;
+    return std::isfinite (limited) ? limited : 0.0f;
+}
 
 // Peak-hold meter with a one-second fall to 5 %; returns the new level.
 float updateMeter (float& state, float absSum, int numSamples, float decay) noexcept;
