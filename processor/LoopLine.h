@@ -25,10 +25,10 @@ struct LoopLine
     }
 };
 
-// The sample `distance` samples behind the write position, linearly
-// interpolated: distance 1 is the sample written last. Any distance is
-// clamped into the line; an empty line reads 0.
-inline float readLoopLine (const LoopLine& line, float distance) noexcept
+// The sample `distance` samples behind `writeIndex`, linearly interpolated:
+// distance 1 is the sample written just before that position. Any distance
+// is clamped into the line; an empty line reads 0.
+inline float readLoopLineAt (const LoopLine& line, int writeIndex, float distance) noexcept
 {
     const int n = (int) line.samples.size();
     if (n == 0)
@@ -50,7 +50,7 @@ inline float readLoopLine (const LoopLine& line, float distance) noexcept
         frac = distance - (float) i;
     }
 
-    int p = line.writeIndex - i;
+    int p = writeIndex - i;
     if (p < 0)
         p += n;
     else if (p >= n)
@@ -63,3 +63,9 @@ inline float readLoopLine (const LoopLine& line, float distance) noexcept
     return s[p] + (s[q] - s[p]) * frac;
 }
 
+// The same behind the line's own write position: distance 1 is the sample
+// written last.
+inline float readLoopLine (const LoopLine& line, float distance) noexcept
+{
+    return readLoopLineAt (line, line.writeIndex, distance);
+}

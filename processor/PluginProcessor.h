@@ -23,6 +23,7 @@
 #include "processor/ParameterIDs.h"
 #include "processor/PositionModulator.h"
 #include "processor/Resonator.h"
+#include "processor/SubBlock.h"
 
 class WendrelixAudioProcessor : public juce::AudioProcessor
 {
@@ -131,10 +132,13 @@ private:
     void lockStartPhases (BlockControl&);
     void computeWetNormAndFeedbackLevel (BlockControl&);
 
-    // ---- Per-sample engine ----
+    // ---- Per-sample engine, one sub-block at a time ----
     void runSampleEngine (const BlockControl&, juce::AudioBuffer<float>&);
-    void runHead (int head, const BlockControl&, const HeadGeometry&, double globalRunPhase, float wetSum[2], float feedbackSum[2]);
-    void runHeadVoice (int head, const BlockControl&, const HeadRead&, float durationGate, float wetSum[2], float feedbackSum[2]);
+    void stepSharedValues (SubBlock&, const BlockControl&, float& loopPhaseNow, double& globalRunPhase, int numEnabled);
+    float recordSample (const SubBlockFrame&, float* const channels[2], int numChannels, int sample, float& level);
+    void runHead (int head, int enabledRank, int numEnabled, const BlockControl&, SubBlock&);
+    void runHeadVoice (int head, const BlockControl&, const HeadRead&, float durationGate, SubBlock&, int i);
+    void mixAndFeedBack (const SubBlock&, const BlockControl&, float* const channels[2], int numChannels, int i, float recorded0);
     void publishBlockEnd (const BlockControl&);
 
     // ---- Resonator slot of the voice chain ----

@@ -1,6 +1,11 @@
 // processBlock and the per-sample engine: record the input into the loop, let
 // every enabled head read and voice it, feed the heads back into the loop and
 // mix, limit and publish the result. Audio thread; no allocation or lock.
+//
+// The samples run in sub-blocks shorter than the shortest read distance: the
+// heads then read only samples recorded before the sub-block, so each head
+// runs over the whole sub-block on its own before recording and output walk
+// through it sample by sample. The result is the same as sample by sample.
 
 #include "processor/PluginProcessor.h"
 
@@ -32,146 +37,165 @@ void WendrelixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 void WendrelixAudioProcessor::runSampleEngine (const BlockControl& bc, juce::AudioBuffer<float>& buffer)
 {
     const int numChannels = std::min (2, bc.numChannels);
-    float* channels[2] = { numChannels > 0 ? buffer.getWritePointer (0) : nullptr,
-                           numChannels > 1 ? buffer.getWritePointer (1) : nullptr };
+    float* const channels[2] = { numChannels > 0 ? buffer.getWritePointer (0) : nullptr,
+                                 numChannels > 1 ? buffer.getWritePointer (1) : nullptr };
 
     for (int k = 0; k < kNumHeads; ++k)
         headAbsSumL[k] = headAbsSumR[k] = 0.0f;
 
-    const bool boost = bc.fbBoostOn > 0.5f;
-    const bool loopFeedbackOn = bc.loopFeedbackOn > 0.5f;
-    const bool limiterOn = bc.limiterOn > 0.5f;
+    int numEnabled = 0;
+    for (int k = 0; k < kNumHeads; ++k)
+        numEnabled += bc.headEnabled[k] ? 1 : 0;
 
     float phase = bc.loopPhaseStart;
     double globalRun = bc.globalModPhaseStart;
     float level = inputLevel.load (std::memory_order_relaxed);
-    int degree = diskDegree.load (std::memory_order_relaxed);
-    int scopeIndex = scopeWriteIndex.load (std::memory_order_relaxed);
 
-    for (int i = 0; i < bc.numSamples; ++i)
+    const int maxLength = subBlockLength (bc.minSpan);
+    const bool recordFirst = bc.minSpan < 2.0f; // a head may read the sample just recorded
+    SubBlock sb;
+    sb.lineSize = (int) loopLines[0].samples.size();
+
+    for (int start = 0; start < bc.numSamples; start += sb.length)
     {
-        const float fb = feedbackSmooth.getNextValue();
-        const float mix = mixSmooth.getNextValue();
-        const float wetGain = wetGainSmooth.getNextValue();
-        HeadGeometry geometry;
-        geometry.loopLength = loopLengthSmooth.getNextValue();
-        geometry.spread = spreadSmooth.getNextValue();
-        geometry.pivot = pivotSmooth.getNextValue();
-        geometry.skew = skewSmooth.getNextValue();
-        geometry.minSpan = bc.minSpan;
-        geometry.loopBufferLength = loopBufferLength;
+        sb.start = start;
+        sb.length = std::min (maxLength, bc.numSamples - start);
+        stepSharedValues (sb, bc, phase, globalRun, numEnabled);
 
-        // Loop phase and the global modulator run in every sample.
-        phase += 1.0f / geometry.loopLength;
-        if (phase >= 1.0f)
-            phase -= 1.0f;
-        const double globalRate = bc.globalModRateHz >= 0.0f ? (double) bc.globalModRateHz
-                                                              : (double) globalModRateSmooth.getNextValue();
-        globalRun = wrapTurns (globalRun + globalRate / sampleRate);
-
-        // Record the input plus last sample's feedback, or repeat the loop while frozen.
-        const bool frozen = freezeLoop.load (std::memory_order_relaxed);
-        if (frozen && ! freezeWasOn)
-            frozenLength = geometry.loopLength;
-        freezeWasOn = frozen;
-
-        float inputPeak = 0.0f;
         float recorded0 = 0.0f;
-        for (int c = 0; c < numChannels; ++c)
+        if (recordFirst)
+            recorded0 = recordSample (sb.frames[0], channels, numChannels, start, level);
+        for (int c = 0; c < 2; ++c)
         {
-            // A non-finite input would live on in every head's filter memory.
-            const float raw = channels[c][i];
-            const float in = isFiniteSample (raw) ? raw : 0.0f;
-            const float rec = in + recordFeedback[c];
-            loopLines[c].write (frozen ? readLoopLine (loopLines[c], frozenLength) : rec);
-            recordFeedback[c] = 0.0f;
-            if (c == 0)
-                recorded0 = rec;
-            inputPeak = std::max (inputPeak, std::abs (in));
+            sb.writeIndex[c] = loopLines[c].writeIndex;
+            sb.advance[c] = ! recordFirst && c < numChannels ? 1 : 0;
+            std::fill (sb.wetSum[c], sb.wetSum[c] + sb.length, 0.0f);
+            std::fill (sb.feedbackSum[c], sb.feedbackSum[c] + sb.length, 0.0f);
         }
-        level += (inputPeak - level) * (inputPeak > level ? 0.6f : 0.05f);
-        inputLevel.store (level, std::memory_order_relaxed);
 
-        float wetSum[2] = { 0.0f, 0.0f };
-        float feedbackSum[2] = { 0.0f, 0.0f };
-        for (int k = 0; k < kNumHeads; ++k)
+        for (int k = 0, rank = 0; k < kNumHeads; ++k)
             if (bc.headEnabled[k])
-                runHead (k, bc, geometry, globalRun, wetSum, feedbackSum);
+                runHead (k, rank++, numEnabled, bc, sb);
 
-        const auto gains = equalPowerGains (mix);
-        for (int c = 0; c < numChannels; ++c)
+        for (int i = 0; i < sb.length; ++i)
         {
-            const float wetIn = wetSum[c] / bc.wetNorm;
-            recordFeedback[c] = feedbackPaths[c].process (feedbackSum[c], bc.wetNorm, boost, loopFeedbackOn,
-                                                          geometry.loopLength, fb, dcCoeff);
-
-            const float dry = channels[c][i];
-            const float limited = limitSample (gains.wet * wetIn * wetGain + gains.dry * dry, limiterOn);
-            channels[c][i] = finiteOutput (limited, limiterOn);
-
-            if (c == 0)
-            {
-                const int deg = (int) (phase * 360.0f) % kDiskRingSize;
-                if (deg != degree)
-                {
-                    diskRing[deg].store (isFiniteSample (recorded0) ? recorded0 : 0.0f, std::memory_order_relaxed);
-                    degree = deg;
-                    diskDegree.store (deg, std::memory_order_relaxed);
-                }
-
-                scopeIndex = (scopeIndex + 1) % kScopeRingSize;
-                scopeRing[scopeIndex].store (limited, std::memory_order_relaxed);
-                scopeWriteIndex.store (scopeIndex, std::memory_order_relaxed);
-            }
+            if (! recordFirst)
+                recorded0 = recordSample (sb.frames[i], channels, numChannels, start + i, level);
+            mixAndFeedBack (sb, bc, channels, numChannels, i, recorded0);
         }
     }
 
+    inputLevel.store (level, std::memory_order_relaxed);
     loopPhase.store (phase, std::memory_order_relaxed);
     globalModRunPhase = globalRun;
     globalModPhase.store ((float) globalRun, std::memory_order_relaxed);
 }
 
-void WendrelixAudioProcessor::runHead (int k, const BlockControl& bc, const HeadGeometry& geometry,
-                                       double globalRunPhase, float wetSum[2], float feedbackSum[2])
+void WendrelixAudioProcessor::stepSharedValues (SubBlock& sb, const BlockControl& bc, float& phase,
+                                                double& globalRun, int numEnabled)
 {
-    int wave = 0;
-    float depth = 0.0f;
-    float duration = 1.0f;
-    double phase = 0.0;
-
-    if (bc.modPerHead <= 0.5f)
+    const bool globalMode = bc.modPerHead <= 0.5f;
+    for (int i = 0; i < sb.length; ++i)
     {
-        depth = globalModDepthSmooth.getNextValue() * (modFineGlobal.load (std::memory_order_relaxed) ? 0.05f : 1.0f);
-        wave = bc.modWaveIndex;
-        phase = globalRunPhase + (double) k * 0.125;
-        duration = bc.modDuration;
-    }
-    else
-    {
-        wave = bc.headModWave[k];
-        const double rate = bc.headModRateHz[k] >= 0.0f ? (double) bc.headModRateHz[k]
-                                                         : (double) headModRateSmooth[k].getNextValue();
-        depth = headModDepthSmooth[k].getNextValue() * (modFineHead[k].load (std::memory_order_relaxed) ? 0.05f : 1.0f);
-        headModRunPhase[k] = wrapTurns (headModRunPhase[k] + rate / sampleRate);
-        phase = headModRunPhase[k] + (double) bc.headModPhaseOffset[k];
-        duration = bc.headModDuration[k];
-    }
-    const auto p = (float) wrapTurns (phase + 1.0);
+        auto& f = sb.frames[i];
+        f.feedback = feedbackSmooth.getNextValue();
+        f.mix = mixSmooth.getNextValue();
+        f.wetGain = wetGainSmooth.getNextValue();
+        f.geometry.loopLength = loopLengthSmooth.getNextValue();
+        f.geometry.spread = spreadSmooth.getNextValue();
+        f.geometry.pivot = pivotSmooth.getNextValue();
+        f.geometry.skew = skewSmooth.getNextValue();
+        f.geometry.minSpan = bc.minSpan;
+        f.geometry.loopBufferLength = loopBufferLength;
 
+        // Loop phase and the global modulator run in every sample.
+        phase += 1.0f / f.geometry.loopLength;
+        if (phase >= 1.0f)
+            phase -= 1.0f;
+        f.loopPhase = phase;
+        const double rate = bc.globalModRateHz >= 0.0f ? (double) bc.globalModRateHz
+                                                        : (double) globalModRateSmooth.getNextValue();
+        globalRun = wrapTurns (globalRun + rate / sampleRate);
+        f.globalRunPhase = globalRun;
+
+        // Every enabled head takes its own step of the global depth, in head order.
+        if (globalMode)
+        {
+            const float fine = modFineGlobal.load (std::memory_order_relaxed) ? 0.05f : 1.0f;
+            for (int j = 0; j < numEnabled; ++j)
+                sb.globalDepth[i * numEnabled + j] = globalModDepthSmooth.getNextValue() * fine;
+        }
+    }
+}
+
+float WendrelixAudioProcessor::recordSample (const SubBlockFrame& f, float* const channels[2], int numChannels,
+                                             int sample, float& level)
+{
+    // Record the input plus last sample's feedback, or repeat the loop while frozen.
+    const bool frozen = freezeLoop.load (std::memory_order_relaxed);
+    if (frozen && ! freezeWasOn)
+        frozenLength = f.geometry.loopLength;
+    freezeWasOn = frozen;
+
+    float recorded0 = 0.0f;
+    float inputPeak = 0.0f;
+    for (int c = 0; c < numChannels; ++c)
+    {
+        // A non-finite input would live on in every head's filter memory.
+        const float raw = channels[c][sample];
+        const float in = isFiniteSample (raw) ? raw : 0.0f;
+        const float rec = in + recordFeedback[c];
+        loopLines[c].write (frozen ? readLoopLine (loopLines[c], frozenLength) : rec);
+        recordFeedback[c] = 0.0f;
+        if (c == 0)
+            recorded0 = rec;
+        inputPeak = std::max (inputPeak, std::abs (in));
+    }
+    level += (inputPeak - level) * (inputPeak > level ? 0.6f : 0.05f);
+    return recorded0;
+}
+
+void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const BlockControl& bc, SubBlock& sb)
+{
+    const bool globalMode = bc.modPerHead <= 0.5f;
+    const int wave = globalMode ? bc.modWaveIndex : bc.headModWave[k];
+    const bool jumping = isJumpingWave (wave);
+    const float duration = globalMode ? bc.modDuration : bc.headModDuration[k];
+    const double phaseOffset = globalMode ? (double) k * 0.125 : (double) bc.headModPhaseOffset[k];
+    const double fixedRate = (double) bc.headModRateHz[k];
     auto& mod = headMods[k];
-    const float w = stepPositionModulator (mod, wave, p, depth, duration, sampleRate, modRandom);
 
-    const float offset = headOffsetSmooth[k].getNextValue();
-    const float offsetL = headOffsetLSmooth[k].getNextValue();
-    const float offsetR = headOffsetRSmooth[k].getNextValue();
-    const auto distances = headReadDistances (k, geometry, depth, w, offset, offsetL, offsetR);
-    const auto read = headReaders[k].next (distances.left, distances.right, isJumpingWave (wave));
+    for (int i = 0; i < sb.length; ++i)
+    {
+        float depth = 0.0f;
+        double base = 0.0;
+        if (globalMode)
+        {
+            depth = sb.globalDepth[i * numEnabled + rank];
+            base = sb.frames[i].globalRunPhase;
+        }
+        else
+        {
+            const double rate = fixedRate >= 0.0 ? fixedRate : (double) headModRateSmooth[k].getNextValue();
+            depth = headModDepthSmooth[k].getNextValue() * (modFineHead[k].load (std::memory_order_relaxed) ? 0.05f : 1.0f);
+            headModRunPhase[k] = wrapTurns (headModRunPhase[k] + rate / sampleRate);
+            base = headModRunPhase[k];
+        }
+        const auto p = (float) wrapTurns (base + phaseOffset + 1.0);
+        const float w = stepPositionModulator (mod, wave, p, depth, duration, sampleRate, modRandom);
 
-    runHeadVoice (k, bc, read, mod.durationGate, wetSum, feedbackSum);
+        const float offset = headOffsetSmooth[k].getNextValue();
+        const float offsetL = headOffsetLSmooth[k].getNextValue();
+        const float offsetR = headOffsetRSmooth[k].getNextValue();
+        const auto distances = headReadDistances (k, sb.frames[i].geometry, depth, w, offset, offsetL, offsetR);
+        const auto read = headReaders[k].next (distances.left, distances.right, jumping);
+
+        runHeadVoice (k, bc, read, mod.durationGate, sb, i);
+    }
 }
 
 void WendrelixAudioProcessor::runHeadVoice (int k, const BlockControl& bc, const HeadRead& read, float durationGate,
-                                            float wetSum[2], float feedbackSum[2])
+                                            SubBlock& sb, int i)
 {
     tremPhase[k] = advancePhase (tremPhase[k], (double) bc.tremoloRateHz[k], sampleRate);
     ringPhase[k] = advancePhase (ringPhase[k], (double) bc.ringFreqHz[k], sampleRate);
@@ -187,10 +211,11 @@ void WendrelixAudioProcessor::runHeadVoice (int k, const BlockControl& bc, const
     {
         const bool swap = bc.headSwapLR[k];
         const int line = c == 0 ? (stereo && swap ? 1 : 0) : (swap ? 0 : 1);
-        float v = readLoopLine (loopLines[line], c == 0 ? read.left : read.right);
+        const int writeIndex = sb.writeIndexAt (line, i);
+        float v = readLoopLineAt (loopLines[line], writeIndex, c == 0 ? read.left : read.right);
         if (read.weight < 1.0f)
             v = v * read.weight
-                + readLoopLine (loopLines[line], c == 0 ? read.fromLeft : read.fromRight) * (1.0f - read.weight);
+                + readLoopLineAt (loopLines[line], writeIndex, c == 0 ? read.fromLeft : read.fromRight) * (1.0f - read.weight);
 
         if (c == 0 ? bc.headPhaseInvertL[k] : bc.headPhaseInvertR[k])
             v = -v;
@@ -227,9 +252,43 @@ void WendrelixAudioProcessor::runHeadVoice (int k, const BlockControl& bc, const
 
         const float weight = gain * pan * gate;
         const float out = y * weight;
-        wetSum[c] += out;
-        feedbackSum[c] += tap * weight;
+        sb.wetSum[c][i] += out;
+        sb.feedbackSum[c][i] += tap * weight;
         (c == 0 ? headAbsSumL[k] : headAbsSumR[k]) += std::abs (out);
+    }
+}
+
+void WendrelixAudioProcessor::mixAndFeedBack (const SubBlock& sb, const BlockControl& bc, float* const channels[2],
+                                              int numChannels, int i, float recorded0)
+{
+    const auto& f = sb.frames[i];
+    const bool limiterOn = bc.limiterOn > 0.5f;
+    const auto gains = equalPowerGains (f.mix);
+    const int sample = sb.start + i;
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        const float wetIn = sb.wetSum[c][i] / bc.wetNorm;
+        recordFeedback[c] = feedbackPaths[c].process (sb.feedbackSum[c][i], bc.wetNorm, bc.fbBoostOn > 0.5f,
+                                                      bc.loopFeedbackOn > 0.5f, f.geometry.loopLength, f.feedback, dcCoeff);
+
+        const float dry = channels[c][sample];
+        const float limited = limitSample (gains.wet * wetIn * f.wetGain + gains.dry * dry, limiterOn);
+        channels[c][sample] = finiteOutput (limited, limiterOn);
+
+        if (c == 0)
+        {
+            const int deg = (int) (f.loopPhase * 360.0f) % kDiskRingSize;
+            if (deg != diskDegree.load (std::memory_order_relaxed))
+            {
+                diskRing[deg].store (isFiniteSample (recorded0) ? recorded0 : 0.0f, std::memory_order_relaxed);
+                diskDegree.store (deg, std::memory_order_relaxed);
+            }
+
+            const int idx = (scopeWriteIndex.load (std::memory_order_relaxed) + 1) % kScopeRingSize;
+            scopeRing[idx].store (limited, std::memory_order_relaxed);
+            scopeWriteIndex.store (idx, std::memory_order_relaxed);
+        }
     }
 }
 

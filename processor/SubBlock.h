@@ -1,0 +1,52 @@
+#pragma once
+// A stretch of a block shorter than the shortest read distance, so that every
+// head can run over it on its own: the heads then read only samples recorded
+// before it. Holds what all heads share per sample and the sums they leave for
+// the output stage. Audio thread; lengths in samples, phases in turns.
+
+#include <algorithm>
+
+#include "processor/HeadGeometry.h"
+#include "processor/ParameterIDs.h"
+
+struct SubBlockFrame
+{
+    HeadGeometry geometry;        // loop length, spread, pivot, skew of the sample
+    float loopPhase = 0.0f;
+    double globalRunPhase = 0.0;
+    float feedback = 0.0f;
+    float mix = 0.0f;
+    float wetGain = 0.0f;
+};
+
+struct SubBlock
+{
+    static constexpr int kMaxSamples = 64;
+
+    int start = 0;                // first sample in the block
+    int length = 0;
+    SubBlockFrame frames[kMaxSamples];
+    float globalDepth[kMaxSamples * kNumHeads] {}; // per sample, then per enabled head in head order
+    float wetSum[2][kMaxSamples] {};
+    float feedbackSum[2][kMaxSamples] {};
+
+    // Where each loop line's write position stands at sample i of the
+    // sub-block, as the heads see it: after that sample was recorded.
+    int writeIndex[2] {};
+    int advance[2] {};            // 1 when the line records in this sub-block
+    int lineSize = 0;
+
+    int writeIndexAt (int line, int i) const noexcept
+    {
+        const int w = writeIndex[line] + advance[line] * (i + 1);
+        return w >= lineSize ? w - lineSize : w;
+    }
+};
+
+// The longest sub-block whose samples no head can read before it is over:
+// shorter than the shortest read distance minus one. A shortest distance
+// under 2 samples (rates below 400 Hz) leaves single samples, recorded first.
+inline int subBlockLength (float minSpan) noexcept
+{
+    return std::clamp ((int) minSpan - 1, 1, SubBlock::kMaxSamples);
+}
