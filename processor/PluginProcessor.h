@@ -137,7 +137,6 @@ private:
     void stepSharedValues (SubBlock&, const BlockControl&, float& loopPhaseNow, double& globalRunPhase, int numEnabled);
     float recordSample (const SubBlockFrame&, float* const channels[2], int numChannels, int sample, float& level);
     void runHead (int head, int enabledRank, int numEnabled, const BlockControl&, SubBlock&);
-    void runHeadVoice (int head, const BlockControl&, const HeadRead&, float durationGate, SubBlock&, int i);
     void mixAndFeedBack (const SubBlock&, const BlockControl&, float* const channels[2], int numChannels, int i, float recorded0);
     void publishBlockEnd (const BlockControl&);
 

@@ -157,16 +157,47 @@ float WendrelixAudioProcessor::recordSample (const SubBlockFrame& f, float* cons
 
 void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const BlockControl& bc, SubBlock& sb)
 {
+    // The head's settings for the block and its state, held locally over the
+    // sub-block so that the loop below keeps them in registers.
     const bool globalMode = bc.modPerHead <= 0.5f;
     const int wave = globalMode ? bc.modWaveIndex : bc.headModWave[k];
     const bool jumping = isJumpingWave (wave);
     const float duration = globalMode ? bc.modDuration : bc.headModDuration[k];
     const double phaseOffset = globalMode ? (double) k * 0.125 : (double) bc.headModPhaseOffset[k];
     const double fixedRate = (double) bc.headModRateHz[k];
-    auto& mod = headMods[k];
+    const bool fine = modFineHead[k].load (std::memory_order_relaxed);
+
+    const bool stereo = bc.numChannels > 1;
+    const int numVoiceChannels = stereo ? 2 : 1;
+    const bool swap = bc.headSwapLR[k];
+    const int lines[2] = { stereo && swap ? 1 : 0, swap ? 0 : 1 };
+    const bool invert[2] = { bc.headPhaseInvertL[k], bc.headPhaseInvertR[k] };
+    const float rate = (float) sampleRate;
+    const float filterHz = bc.bpfCentreHz[k];
+    const float filterQ = bc.bpfQ[k];
+    const bool eqOn = bc.eqEnabled[k];
+    const float drive = bc.headDrive[k];
+    const float tremoloDepth = bc.tremoloDepth[k];
+    const float ringMix = bc.ringMix[k];
+    const bool resonatorOn = bc.resMode[k] != 0;
+    const double tremoloStep = (double) bc.tremoloRateHz[k];
+    const double ringStep = (double) bc.ringFreqHz[k];
+
+    auto mod = headMods[k];
+    auto reader = headReaders[k];
+    HeadFilterState filters[2] = { headFilters[k][0], headFilters[k][1] };
+    double tremolo = tremPhase[k], ring = ringPhase[k];
+    double runPhase = headModRunPhase[k];
+    Smoother modRate = headModRateSmooth[k], modDepth = headModDepthSmooth[k];
+    Smoother offset = headOffsetSmooth[k], offsetL = headOffsetLSmooth[k], offsetR = headOffsetRSmooth[k];
+    Smoother lowCutSmooth = eqLowCutSmooth[k], highCutSmooth = eqHighCutSmooth[k];
+    Smoother panL = headPanLSmooth[k], panR = headPanRSmooth[k], gainSmooth = headGainSmooth[k];
+    Smoother ringGateSmooth = ringGate[k], resGateSmooth = resGate[k], headGateSmooth = headGate[k];
+    float absSum[2] = { 0.0f, 0.0f };
 
     for (int i = 0; i < sb.length; ++i)
     {
+        // Position modulator and duration gate.
         float depth = 0.0f;
         double base = 0.0;
         if (globalMode)
@@ -176,86 +207,103 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
         }
         else
         {
-            const double rate = fixedRate >= 0.0 ? fixedRate : (double) headModRateSmooth[k].getNextValue();
-            depth = headModDepthSmooth[k].getNextValue() * (modFineHead[k].load (std::memory_order_relaxed) ? 0.05f : 1.0f);
-            headModRunPhase[k] = wrapTurns (headModRunPhase[k] + rate / sampleRate);
-            base = headModRunPhase[k];
+            const double modHz = fixedRate >= 0.0 ? fixedRate : (double) modRate.getNextValue();
+            depth = modDepth.getNextValue() * (fine ? 0.05f : 1.0f);
+            runPhase = wrapTurns (runPhase + modHz / sampleRate);
+            base = runPhase;
         }
         const auto p = (float) wrapTurns (base + phaseOffset + 1.0);
         const float w = stepPositionModulator (mod, wave, p, depth, duration, sampleRate, modRandom);
+        const float durationGate = mod.durationGate;
 
-        const float offset = headOffsetSmooth[k].getNextValue();
-        const float offsetL = headOffsetLSmooth[k].getNextValue();
-        const float offsetR = headOffsetRSmooth[k].getNextValue();
-        const auto distances = headReadDistances (k, sb.frames[i].geometry, depth, w, offset, offsetL, offsetR);
-        const auto read = headReaders[k].next (distances.left, distances.right, jumping);
+        // Where the head reads, and the fade from where it read before a jump.
+        const float o = offset.getNextValue();
+        const float oL = offsetL.getNextValue();
+        const float oR = offsetR.getNextValue();
+        const auto distances = headReadDistances (k, sb.frames[i].geometry, depth, w, o, oL, oR);
+        const auto read = reader.next (distances.left, distances.right, jumping);
 
-        runHeadVoice (k, bc, read, mod.durationGate, sb, i);
-    }
-}
+        // Oscillators and EQ corners move once per sample for both channels.
+        tremolo = advancePhase (tremolo, tremoloStep, sampleRate);
+        ring = advancePhase (ring, ringStep, sampleRate);
+        const float trem = tremoloGain (tremoloDepth, (float) tremolo);
+        const float ringSin = ringMix > 0.001f ? sinLookup ((float) ring) : 0.0f;
+        const float lowCut = lowCutSmooth.getNextValue();
+        const float highCut = highCutSmooth.getNextValue();
 
-void WendrelixAudioProcessor::runHeadVoice (int k, const BlockControl& bc, const HeadRead& read, float durationGate,
-                                            SubBlock& sb, int i)
-{
-    tremPhase[k] = advancePhase (tremPhase[k], (double) bc.tremoloRateHz[k], sampleRate);
-    ringPhase[k] = advancePhase (ringPhase[k], (double) bc.ringFreqHz[k], sampleRate);
-    const float trem = tremoloGain (bc.tremoloDepth[k], (float) tremPhase[k]);
-    const float ringSin = bc.ringMix[k] > 0.001f ? sinLookup ((float) ringPhase[k]) : 0.0f;
-
-    const float lowCut = eqLowCutSmooth[k].getNextValue();
-    const float highCut = eqHighCutSmooth[k].getNextValue();
-    const auto rate = (float) sampleRate;
-    const bool stereo = bc.numChannels > 1;
-
-    for (int c = 0; c < (stereo ? 2 : 1); ++c)
-    {
-        const bool swap = bc.headSwapLR[k];
-        const int line = c == 0 ? (stereo && swap ? 1 : 0) : (swap ? 0 : 1);
-        const int writeIndex = sb.writeIndexAt (line, i);
-        float v = readLoopLineAt (loopLines[line], writeIndex, c == 0 ? read.left : read.right);
-        if (read.weight < 1.0f)
-            v = v * read.weight
-                + readLoopLineAt (loopLines[line], writeIndex, c == 0 ? read.fromLeft : read.fromRight) * (1.0f - read.weight);
-
-        if (c == 0 ? bc.headPhaseInvertL[k] : bc.headPhaseInvertR[k])
-            v = -v;
-
-        v = processHeadFilter (headFilters[k][c], v, bc.bpfCentreHz[k], bc.bpfQ[k], rate);
-        if (bc.eqEnabled[k])
-            v = processHeadEq (headEqs[k][c], v, lowCut, highCut, rate);
-
-        // The feedback tap: after the duration gate, before the drive.
-        const float tap = v * durationGate;
-        float y = driveSample (tap, bc.headDrive[k]) * trem;
-
-        const float ringGateValue = c == 0 ? ringGate[k].getNextValue() : ringGate[k].getCurrentValue();
-        y = ringModulate (y, ringSin, bc.ringMix[k] * ringGateValue);
-
-        const float resGateValue = c == 0 ? resGate[k].getNextValue() : resGate[k].getCurrentValue();
-        if (bc.resMode[k] != 0)
-            y = applyResonatorSlot (k, c, y, bc, resGateValue);
-
-        float pan = 0.0f, gain = 0.0f, gate = 0.0f;
-        if (c == 0)
+        for (int c = 0; c < numVoiceChannels; ++c)
         {
-            pan = headPanLSmooth[k].getNextValue();
-            gain = headGainSmooth[k].getNextValue();
-            gate = headGate[k].getNextValue();
-        }
-        else
-        {
-            pan = headPanRSmooth[k].getCurrentValue();
-            headPanRSmooth[k].getNextValue();
-            gain = headGainSmooth[k].getCurrentValue();
-            gate = headGate[k].getCurrentValue();
-        }
+            const auto& line = loopLines[lines[c]];
+            const int writeIndex = sb.writeIndexAt (lines[c], i);
+            float v = readLoopLineAt (line, writeIndex, c == 0 ? read.left : read.right);
+            if (read.weight < 1.0f)
+                v = v * read.weight
+                    + readLoopLineAt (line, writeIndex, c == 0 ? read.fromLeft : read.fromRight) * (1.0f - read.weight);
+            if (invert[c])
+                v = -v;
 
-        const float weight = gain * pan * gate;
-        const float out = y * weight;
-        sb.wetSum[c][i] += out;
-        sb.feedbackSum[c][i] += tap * weight;
-        (c == 0 ? headAbsSumL[k] : headAbsSumR[k]) += std::abs (out);
+            v = processHeadFilter (filters[c], v, filterHz, filterQ, rate);
+            if (eqOn)
+                v = processHeadEq (headEqs[k][c], v, lowCut, highCut, rate);
+
+            // The feedback tap: after the duration gate, before the drive.
+            const float tap = v * durationGate;
+            float y = driveSample (tap, drive) * trem;
+
+            const float ringGateValue = c == 0 ? ringGateSmooth.getNextValue() : ringGateSmooth.getCurrentValue();
+            y = ringModulate (y, ringSin, ringMix * ringGateValue);
+
+            const float resGateValue = c == 0 ? resGateSmooth.getNextValue() : resGateSmooth.getCurrentValue();
+            if (resonatorOn)
+                y = applyResonatorSlot (k, c, y, bc, resGateValue);
+
+            // The left pan, the gain and the head gate step in channel 0; the
+            // right pan steps in channel 1 but is used as it stood before.
+            float pan = 0.0f, gain = 0.0f, gate = 0.0f;
+            if (c == 0)
+            {
+                pan = panL.getNextValue();
+                gain = gainSmooth.getNextValue();
+                gate = headGateSmooth.getNextValue();
+            }
+            else
+            {
+                pan = panR.getCurrentValue();
+                panR.getNextValue();
+                gain = gainSmooth.getCurrentValue();
+                gate = headGateSmooth.getCurrentValue();
+            }
+
+            const float weight = gain * pan * gate;
+            const float out = y * weight;
+            sb.wetSum[c][i] += out;
+            sb.feedbackSum[c][i] += tap * weight;
+            absSum[c] += std::abs (out);
+        }
     }
+
+    headMods[k] = mod;
+    headReaders[k] = reader;
+    headFilters[k][0] = filters[0];
+    headFilters[k][1] = filters[1];
+    tremPhase[k] = tremolo;
+    ringPhase[k] = ring;
+    headModRunPhase[k] = runPhase;
+    headModRateSmooth[k] = modRate;
+    headModDepthSmooth[k] = modDepth;
+    headOffsetSmooth[k] = offset;
+    headOffsetLSmooth[k] = offsetL;
+    headOffsetRSmooth[k] = offsetR;
+    eqLowCutSmooth[k] = lowCutSmooth;
+    eqHighCutSmooth[k] = highCutSmooth;
+    headPanLSmooth[k] = panL;
+    headPanRSmooth[k] = panR;
+    headGainSmooth[k] = gainSmooth;
+    ringGate[k] = ringGateSmooth;
+    resGate[k] = resGateSmooth;
+    headGate[k] = headGateSmooth;
+    headAbsSumL[k] += absSum[0];
+    headAbsSumR[k] += absSum[1];
 }
 
 void WendrelixAudioProcessor::mixAndFeedBack (const SubBlock& sb, const BlockControl& bc, float* const channels[2],
