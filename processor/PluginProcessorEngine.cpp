@@ -95,6 +95,8 @@ void WendrelixAudioProcessor::stepSharedValues (SubBlock& sb, const BlockControl
                                                 double& globalRun, int numEnabled)
 {
     const bool globalMode = bc.modPerHead <= 0.5f;
+    const bool fixedRate = bc.globalModRateHz >= 0.0f;
+    const double fixedStep = phaseIncrement ((double) bc.globalModRateHz, sampleRate);
     for (int i = 0; i < sb.length; ++i)
     {
         auto& f = sb.frames[i];
@@ -113,9 +115,8 @@ void WendrelixAudioProcessor::stepSharedValues (SubBlock& sb, const BlockControl
         if (phase >= 1.0f)
             phase -= 1.0f;
         f.loopPhase = phase;
-        const double rate = bc.globalModRateHz >= 0.0f ? (double) bc.globalModRateHz
-                                                        : (double) globalModRateSmooth.getNextValue();
-        globalRun = wrapTurns (globalRun + rate / sampleRate);
+        const double step = fixedRate ? fixedStep : phaseIncrement ((double) globalModRateSmooth.getNextValue(), sampleRate);
+        globalRun = advancePhase (globalRun, step);
         f.globalRunPhase = globalRun;
 
         // Every enabled head takes its own step of the global depth, in head order.
@@ -165,6 +166,7 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
     const float duration = globalMode ? bc.modDuration : bc.headModDuration[k];
     const double phaseOffset = globalMode ? (double) k * 0.125 : (double) bc.headModPhaseOffset[k];
     const double fixedRate = (double) bc.headModRateHz[k];
+    const double fixedStep = phaseIncrement (fixedRate, sampleRate);
     const bool fine = modFineHead[k].load (std::memory_order_relaxed);
 
     const bool stereo = bc.numChannels > 1;
@@ -180,8 +182,8 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
     const float tremoloDepth = bc.tremoloDepth[k];
     const float ringMix = bc.ringMix[k];
     const bool resonatorOn = bc.resMode[k] != 0;
-    const double tremoloStep = (double) bc.tremoloRateHz[k];
-    const double ringStep = (double) bc.ringFreqHz[k];
+    const double tremoloStep = phaseIncrement ((double) bc.tremoloRateHz[k], sampleRate);
+    const double ringStep = phaseIncrement ((double) bc.ringFreqHz[k], sampleRate);
 
     auto mod = headMods[k];
     auto reader = headReaders[k];
@@ -207,9 +209,9 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
         }
         else
         {
-            const double modHz = fixedRate >= 0.0 ? fixedRate : (double) modRate.getNextValue();
+            const double step = fixedRate >= 0.0 ? fixedStep : phaseIncrement ((double) modRate.getNextValue(), sampleRate);
             depth = modDepth.getNextValue() * (fine ? 0.05f : 1.0f);
-            runPhase = wrapTurns (runPhase + modHz / sampleRate);
+            runPhase = advancePhase (runPhase, step);
             base = runPhase;
         }
         const auto p = (float) wrapTurns (base + phaseOffset + 1.0);
@@ -224,8 +226,8 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
         const auto read = reader.next (distances.left, distances.right, jumping);
 
         // Oscillators and EQ corners move once per sample for both channels.
-        tremolo = advancePhase (tremolo, tremoloStep, sampleRate);
-        ring = advancePhase (ring, ringStep, sampleRate);
+        tremolo = advancePhase (tremolo, tremoloStep);
+        ring = advancePhase (ring, ringStep);
         const float trem = tremoloGain (tremoloDepth, (float) tremolo);
         const float ringSin = ringMix > 0.001f ? sinLookup ((float) ring) : 0.0f;
         const float lowCut = lowCutSmooth.getNextValue();

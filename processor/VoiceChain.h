@@ -30,8 +30,14 @@ inline float ringModulate (float y, float carrier, float m) noexcept
     return y * (1.0f - m) + y * carrier * m;
 }
 
-// Advances an oscillator phase by rate / sampleRate, wrapped into [0, 1).
-inline double advancePhase (double phase, double rateHz, double sampleRate) noexcept
+// The step of an oscillator per sample, in turns.
+inline double phaseIncrement (double rateHz, double sampleRate) noexcept
 {
-    return wrapTurns (phase + rateHz / sampleRate);
+    return rateHz / sampleRate;
+}
+
+// Advances an oscillator phase by one step, wrapped into [0, 1).
+inline double advancePhase (double phase, double increment) noexcept
+{
+    return wrapTurns (phase + increment);
 }

@@ -102,8 +102,8 @@ TEST (EngineMath, DriveTremoloAndRingModulatorPoints)
     EXPECT_NEAR (ringModulate (0.5f, 0.3f, 1.0f), 0.5f * 0.3f, 1.0e-7f);
     EXPECT_NEAR (ringModulate (0.5f, 0.3f, 0.5f), 0.5f * (0.5f + 0.5f * 0.3f), 1.0e-7f);
 
-    EXPECT_DOUBLE_EQ (advancePhase (0.9, 4800.0, 48000.0), 0.9 + 0.1 - 1.0);
-    EXPECT_NEAR (advancePhase (0.5, 3.0e6, 48000.0), 0.0, 1.0e-9); // a carrier above the rate still wraps
+    EXPECT_DOUBLE_EQ (advancePhase (0.9, phaseIncrement (4800.0, 48000.0)), 0.9 + 0.1 - 1.0);
+    EXPECT_NEAR (advancePhase (0.5, phaseIncrement (3.0e6, 48000.0)), 0.0, 1.0e-9); // a carrier above the rate still wraps
 }
 
 TEST (EngineMath, ReadLoopLineInterpolatesAndClamps)
