@@ -118,3 +118,39 @@ TEST (Vst3Bundle, ProcessesABlockAndRoundTripsState)
     EXPECT_NEAR (otherMix->getValue(), 0.25f, 1e-4f);
     EXPECT_NEAR (findParam (*other, "Spread Pivot")->getValue(), 0.75f, 1e-4f);
 }
+
+TEST (Vst3Bundle, MidiNotesReachTheHeads)
+{
+    // Wet only, in "Stop All": only a head holding a note sounds, so without the
+    // note reaching the processor the output stays silent.
+    for (bool sendNote : { false, true })
+    {
+        auto plugin = loadPlugin (48000.0, 256);
+        ASSERT_NE (plugin, nullptr);
+        findParam (*plugin, "MIDI Enable")->setValueNotifyingHost (1.0f);
+        findParam (*plugin, "MIDI Stop Mode")->setValueNotifyingHost (1.0f); // the last choice
+        findParam (*plugin, "Mix")->setValueNotifyingHost (1.0f);
+        plugin->prepareToPlay (48000.0, 256);
+
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        juce::Random random (2);
+        float lastPeak = 0.0f;
+        for (int block = 0; block < 400; ++block)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 256; ++i)
+                    buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+            midi.clear();
+            if (sendNote && block == 1)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100), 0);
+            plugin->processBlock (buffer, midi);
+            lastPeak = buffer.getMagnitude (0, 256);
+        }
+        if (sendNote)
+            EXPECT_GT (lastPeak, 0.05f);
+        else
+            EXPECT_LT (lastPeak, 1.0e-6f);
+        plugin->releaseResources();
+    }
+}
