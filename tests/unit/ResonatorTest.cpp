@@ -106,12 +106,26 @@ TEST (Resonator, CombWithoutDecayIsAPlainEcho)
     {
         Resonator r;
         r.prepare (rate);
+        const int d = 109; // round(48000 / 440)
+
+        // One period of input with magnitudes from 1e-6 to 30, then silence:
+        // the line gives back its saturated input, exact to float rounding.
         juce::Random rnd (7);
+        std::vector<float> burst (2 * d, 0.0f);
+        for (int n = 0; n < d; ++n)
+            burst[(size_t) n] = (rnd.nextBool() ? 1.0f : -1.0f) * std::pow (10.0f, rnd.nextFloat() * 7.5f - 6.0f);
+        const auto echo = run (r, burst, Resonator::comb, 440.0f, rate, decay, 1.0f);
+        for (int n = 0; n < d; ++n)
+        {
+            const double expected = std::tanh ((double) burst[(size_t) n]);
+            ASSERT_NEAR (echo[(size_t) (n + d)], expected, std::abs (expected) * 1.2e-7) << "input " << burst[(size_t) n];
+        }
+
+        // A blend of input and echo, with nothing fed back.
         std::vector<float> in (1000);
         for (auto& v : in)
             v = rnd.nextFloat() - 0.5f;
         const auto out = run (r, in, Resonator::comb, 440.0f, rate, decay, 0.7f);
-        const int d = 109; // round(48000 / 440)
         for (size_t n = 0; n < in.size(); ++n)
         {
             const float echoed = n >= (size_t) d ? std::tanh (in[n - (size_t) d]) : 0.0f;
