@@ -73,12 +73,13 @@ TEST (EngineMidiResonator, CombEchoFollowsTheNoteAndThePitchWheelBendsOnlyHeadsW
 {
     // The comb at full mix outputs only its delayed copy, so the head's impulse
     // moves later by the comb's delay D = round(rate / pitch).
-    struct Case { const char* name; bool midiOn; int note; int wheel; int expectedDelay; } cases[] = {
-        { "parameter pitch 220 Hz", false, -1, 8192, 218 },
-        { "wheel up bends it to 440 Hz", false, -1, 16383, 109 },
-        { "wheel up with MIDI off still bends", true, -1, 16383, 109 },
-        { "note 57 (220 Hz) ignores the wheel", true, 57, 16383, 218 },
-        { "note 81 (880 Hz)", true, 81, 8192, 55 },
+    struct Case { const char* name; float pitch; bool midiOn; int note; int wheel; int expectedDelay; } cases[] = {
+        { "parameter pitch 220 Hz", 220.0f, false, -1, 8192, 218 },
+        { "wheel up bends it to 440 Hz", 220.0f, false, -1, 16383, 109 },
+        { "wheel up with MIDI on, no note", 220.0f, true, -1, 16383, 109 },
+        { "wheel up stops at 4000 Hz", 3000.0f, false, -1, 16383, 12 },
+        { "note 57 (220 Hz) ignores the wheel", 220.0f, true, 57, 16383, 218 },
+        { "note 81 (880 Hz)", 220.0f, true, 81, 8192, 55 },
     };
     const int impulseSample = 2000;
 
@@ -94,7 +95,7 @@ TEST (EngineMidiResonator, CombEchoFollowsTheNoteAndThePitchWheelBendsOnlyHeadsW
         setHeadParam (proc, "resMode_", 0, 2.0f);
         setHeadParam (proc, "resMix_", 0, 1.0f);
         setHeadParam (proc, "resDecay_", 0, 0.125f);
-        setHeadParam (proc, "resPitch_", 0, 220.0f);
+        setHeadParam (proc, "resPitch_", 0, c.pitch);
         setParam (proc, "midiEnabled", c.midiOn ? 1.0f : 0.0f);
         proc.prepareToPlay (kRate, kBlock);
 
