@@ -52,16 +52,17 @@ inline float limitReadDistance (float d, const HeadGeometry& g) noexcept
     return std::min (d, (float) (g.loopBufferLength - 2));
 }
 
-// The left and right distances of head k for modulator depth `depth` (the
-// excursion is 0.12 x L x depth), wave value w and the three offsets (-1..1).
-inline ReadDistances headReadDistances (int head, const HeadGeometry& g, float depth, float w,
-                                        float offset, float offsetL, float offsetR) noexcept
+// The left and right distances of a head at `place` for modulator depth
+// `depth` (the excursion is 0.12 x L x depth), wave value w and the three
+// offsets (-1..1).
+inline ReadDistances headReadDistancesAt (float place, const HeadGeometry& g, float depth, float w,
+                                          float offset, float offsetL, float offsetR) noexcept
 {
     const float L = g.loopLength;
     const float E = 0.12f * L * depth;
     const float halfSpacing = 0.5f * (g.spread * L / 7.0f);
 
-    float centre = headPlace (head, g) + offset * halfSpacing;
+    float centre = place + offset * halfSpacing;
     if (centre < E + g.minSpan)
         centre = E + g.minSpan;
     else
@@ -70,3 +71,31 @@ inline ReadDistances headReadDistances (int head, const HeadGeometry& g, float d
     const float d = limitReadDistance (centre + w * E, g);
     return { limitReadDistance (d + offsetL * halfSpacing, g), limitReadDistance (d + offsetR * halfSpacing, g) };
 }
+
+// The same for head k at its own place.
+inline ReadDistances headReadDistances (int head, const HeadGeometry& g, float depth, float w,
+                                        float offset, float offsetL, float offsetR) noexcept
+{
+    return headReadDistancesAt (headPlace (head, g), g, depth, w, offset, offsetL, offsetR);
+}
+
+// Head k's place, recomputed only when the loop length or the spread, pivot
+// or skew move: a steady setting costs no power function per sample.
+struct HeadPlaceCache
+{
+    float loopLength = -1.0f, spread = -1.0f, pivot = -1.0f, skew = -2.0f;
+    float place = 0.0f;
+
+    float get (int head, const HeadGeometry& g) noexcept
+    {
+        if (g.loopLength != loopLength || g.spread != spread || g.pivot != pivot || g.skew != skew)
+        {
+            loopLength = g.loopLength;
+            spread = g.spread;
+            pivot = g.pivot;
+            skew = g.skew;
+            place = headPlace (head, g);
+        }
+        return place;
+    }
+};

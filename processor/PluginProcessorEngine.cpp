@@ -85,7 +85,6 @@ void WendrelixAudioProcessor::runSampleEngine (const BlockControl& bc, juce::Aud
         }
     }
 
-    inputLevel.store (level, std::memory_order_relaxed);
     loopPhase.store (phase, std::memory_order_relaxed);
     globalModRunPhase = globalRun;
     globalModPhase.store ((float) globalRun, std::memory_order_relaxed);
@@ -153,6 +152,7 @@ float WendrelixAudioProcessor::recordSample (const SubBlockFrame& f, float* cons
         inputPeak = std::max (inputPeak, std::abs (in));
     }
     level += (inputPeak - level) * (inputPeak > level ? 0.6f : 0.05f);
+    inputLevel.store (level, std::memory_order_relaxed);
     return recorded0;
 }
 
@@ -185,6 +185,7 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
     const double tremoloStep = phaseIncrement ((double) bc.tremoloRateHz[k], sampleRate);
     const double ringStep = phaseIncrement ((double) bc.ringFreqHz[k], sampleRate);
 
+    HeadPlaceCache placeCache;
     auto mod = headMods[k];
     auto reader = headReaders[k];
     HeadFilterState filters[2] = { headFilters[k][0], headFilters[k][1] };
@@ -222,7 +223,8 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
         const float o = offset.getNextValue();
         const float oL = offsetL.getNextValue();
         const float oR = offsetR.getNextValue();
-        const auto distances = headReadDistances (k, sb.frames[i].geometry, depth, w, o, oL, oR);
+        const auto& geometry = sb.frames[i].geometry;
+        const auto distances = headReadDistancesAt (placeCache.get (k, geometry), geometry, depth, w, o, oL, oR);
         const auto read = reader.next (distances.left, distances.right, jumping);
 
         // Oscillators and EQ corners move once per sample for both channels.

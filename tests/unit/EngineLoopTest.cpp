@@ -44,8 +44,10 @@ TEST (EngineLoop, ImpulseReachesEachHeadAtItsPlaceOnTheLoop)
         const int impulseAt = 100;
         const auto out = run (proc, kLoop, 512, engine_test::impulseAt (impulseAt));
         const int peak = peakIndex (out.left, impulseAt + 10);
-        // Distance 1 is the sample just written, so a head at distance d answers d - 1 later.
-        EXPECT_NEAR (peak - impulseAt, c.expectedDistance - 1.0, 3.0)
+        // Distance 1 is the sample just written, and the wide-open filter peaks
+        // one sample after its input: a head at distance d answers d later.
+        const double tolerance = c.skew == 0.0f ? 0.0 : 1.5; // skewed places fall between samples
+        EXPECT_NEAR (peak - impulseAt, c.expectedDistance, tolerance)
             << "head " << c.head << " spread " << c.spread << " skew " << c.skew;
         EXPECT_GT (std::abs (out.left[(size_t) peak]), 0.05f);
     }
@@ -270,4 +272,15 @@ TEST (EngineLoop, GlobalDurationEighthLetsTheHeadsSoundOneAfterAnother)
         const int expected = ((kNumHeads - k) % kNumHeads) * period / kNumHeads;
         EXPECT_NEAR (opening[k], expected + 35, 40) << "head " << k;
     }
+}
+
+TEST (EngineLoop, AtTheShortestDistanceOfOneSampleAHeadHearsTheSampleJustRecorded)
+{
+    // At 300 Hz the 5 ms minimum is a single sample.
+    WendrelixAudioProcessor proc;
+    prepareSingleHead (proc, 0);
+    proc.prepareToPlay (300.0, 16);
+    const auto out = run (proc, 200, 16, engine_test::impulseAt (37));
+    EXPECT_EQ (peakIndex (out.left), 37);
+    EXPECT_GT (out.left[37], 0.05f);
 }
