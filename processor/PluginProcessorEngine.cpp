@@ -167,7 +167,6 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
     const double phaseOffset = globalMode ? (double) k * 0.125 : (double) bc.headModPhaseOffset[k];
     const double fixedRate = (double) bc.headModRateHz[k];
     const double fixedStep = phaseIncrement (fixedRate, sampleRate);
-    const bool fine = modFineHead[k].load (std::memory_order_relaxed);
 
     const bool stereo = bc.numChannels > 1;
     const int numVoiceChannels = stereo ? 2 : 1;
@@ -211,7 +210,7 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
         else
         {
             const double step = fixedRate >= 0.0 ? fixedStep : phaseIncrement ((double) modRate.getNextValue(), sampleRate);
-            depth = modDepth.getNextValue() * (fine ? 0.05f : 1.0f);
+            depth = modDepth.getNextValue() * (modFineHead[k].load (std::memory_order_relaxed) ? 0.05f : 1.0f);
             runPhase = advancePhase (runPhase, step);
             base = runPhase;
         }
