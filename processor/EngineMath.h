@@ -41,6 +41,9 @@ inline float softClip (float x) noexcept
 // part of a double is exact, so the result is the same).
 inline double wrapTurns (double x) noexcept
 {
+    // An oscillator step lands in [0, 2): no conversion to int in its chain.
+    if (x >= 0.0 && x < 2.0)
+        return x >= 1.0 ? x - 1.0 : x;
     if (x >= 0.0 && x < 2147483648.0)
         return x - (double) (int) x;
     return std::fmod (x, 1.0);

@@ -25,9 +25,9 @@ struct HeadFilterState
     }
 };
 
-// One sample; coefficients are recomputed only when f, Q or the rate change.
-// The cutoff is held below 0.49 x rate.
-inline float processHeadFilter (HeadFilterState& s, float v, float f, float q, float rate) noexcept
+// New coefficients when f, Q or the rate changed since the last call. The
+// cutoff is held below 0.49 x rate.
+inline void updateHeadFilter (HeadFilterState& s, float f, float q, float rate) noexcept
 {
     if (f != s.cachedFreq || q != s.cachedQ || rate != s.cachedRate)
     {
@@ -42,7 +42,11 @@ inline float processHeadFilter (HeadFilterState& s, float v, float f, float q, f
         s.cachedQ = q;
         s.cachedRate = rate;
     }
+}
 
+// One sample with the current coefficients.
+inline float stepHeadFilter (HeadFilterState& s, float v) noexcept
+{
     const float d = v - s.ic2eq;
     const float bp = s.a1 * s.ic1eq + s.a2 * d;
     const float lp = s.ic2eq + s.a2 * s.ic1eq + s.a3 * d;
@@ -51,3 +55,9 @@ inline float processHeadFilter (HeadFilterState& s, float v, float f, float q, f
     return lp;
 }
 
+// One sample; coefficients are recomputed only when f, Q or the rate change.
+inline float processHeadFilter (HeadFilterState& s, float v, float f, float q, float rate) noexcept
+{
+    updateHeadFilter (s, f, q, rate);
+    return stepHeadFilter (s, v);
+}

@@ -10,6 +10,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "processor/EngineMath.h"
+#include "processor/SmootherRun.h"
 #include "processor/VoiceChain.h"
 
 void WendrelixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -156,10 +157,86 @@ float WendrelixAudioProcessor::recordSample (const SubBlockFrame& f, float* cons
     return recorded0;
 }
 
+namespace
+{
+// One head's per-sample values over a sub-block: each stage of the voice runs
+// over the whole sub-block before the next, so that the filters run as tight
+// loops and the stages without memory vectorise.
+struct HeadRun
+{
+    static constexpr int n = SubBlock::kMaxSamples;
+    float offset[n], offsetL[n], offsetR[n];
+    float modDepth[n], modRate[n];
+    float readDistance[2][n], fromDistance[2][n], readWeight[n];
+    float durationGate[n];
+    float trem[n], ringSin[n];
+    float lowCut[n], highCut[n];
+    float ringGate[n], resGate[n];
+    float pan[2][n], gain[n], gate[n];
+    float voice[2][n], out[n];
+};
+
+struct HeadFilterSettings
+{
+    float centreHz, q, rate;
+    bool eqOn, eqCornersHold;
+};
+
+// The band-pass filter and the EQ of both channels in one loop: their
+// memories are separate chains that the processor overlaps.
+template <int numChannels>
+void filterVoices (HeadFilterState (&filters)[2], HeadEqState (&eqs)[2], HeadRun& r, int n,
+                   const HeadFilterSettings& s) noexcept
+{
+    HeadFilterState f[numChannels];
+    for (int c = 0; c < numChannels; ++c)
+    {
+        updateHeadFilter (filters[c], s.centreHz, s.q, s.rate);
+        f[c] = filters[c];
+    }
+
+    if (s.eqOn && s.eqCornersHold)
+    {
+        Biquad sections[numChannels][4];
+        for (int c = 0; c < numChannels; ++c)
+        {
+            auto& eq = eqs[c];
+            if (r.lowCut[0] != eq.cachedLowCut || r.highCut[0] != eq.cachedHighCut || s.rate != eq.cachedRate)
+                updateHeadEqCoefficients (eq, r.lowCut[0], r.highCut[0], s.rate);
+            std::copy (std::begin (eq.sections), std::end (eq.sections), sections[c]);
+        }
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < numChannels; ++c)
+            {
+                float v = stepHeadFilter (f[c], r.voice[c][i]);
+                for (auto& section : sections[c])
+                    v = section.process (v);
+                r.voice[c][i] = v;
+            }
+        for (int c = 0; c < numChannels; ++c)
+            std::copy (std::begin (sections[c]), std::end (sections[c]), eqs[c].sections);
+    }
+    else if (s.eqOn)
+    {
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < numChannels; ++c)
+                r.voice[c][i] = processHeadEq (eqs[c], stepHeadFilter (f[c], r.voice[c][i]), r.lowCut[i], r.highCut[i], s.rate);
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < numChannels; ++c)
+                r.voice[c][i] = stepHeadFilter (f[c], r.voice[c][i]);
+    }
+
+    for (int c = 0; c < numChannels; ++c)
+        filters[c] = f[c];
+}
+} // namespace
+
 void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const BlockControl& bc, SubBlock& sb)
 {
-    // The head's settings for the block and its state, held locally over the
-    // sub-block so that the loop below keeps them in registers.
+    const int n = sb.length;
     const bool globalMode = bc.modPerHead <= 0.5f;
     const int wave = globalMode ? bc.modWaveIndex : bc.headModWave[k];
     const bool jumping = isJumpingWave (wave);
@@ -174,139 +251,152 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
     const int lines[2] = { stereo && swap ? 1 : 0, swap ? 0 : 1 };
     const bool invert[2] = { bc.headPhaseInvertL[k], bc.headPhaseInvertR[k] };
     const float rate = (float) sampleRate;
-    const float filterHz = bc.bpfCentreHz[k];
-    const float filterQ = bc.bpfQ[k];
-    const bool eqOn = bc.eqEnabled[k];
     const float drive = bc.headDrive[k];
     const float tremoloDepth = bc.tremoloDepth[k];
     const float ringMix = bc.ringMix[k];
     const bool resonatorOn = bc.resMode[k] != 0;
-    const double tremoloStep = phaseIncrement ((double) bc.tremoloRateHz[k], sampleRate);
-    const double ringStep = phaseIncrement ((double) bc.ringFreqHz[k], sampleRate);
 
-    HeadPlaceCache placeCache;
-    auto mod = headMods[k];
-    auto reader = headReaders[k];
-    HeadFilterState filters[2] = { headFilters[k][0], headFilters[k][1] };
-    double tremolo = tremPhase[k], ring = ringPhase[k];
-    double runPhase = headModRunPhase[k];
-    Smoother modRate = headModRateSmooth[k], modDepth = headModDepthSmooth[k];
-    Smoother offset = headOffsetSmooth[k], offsetL = headOffsetLSmooth[k], offsetR = headOffsetRSmooth[k];
-    Smoother lowCutSmooth = eqLowCutSmooth[k], highCutSmooth = eqHighCutSmooth[k];
-    Smoother panL = headPanLSmooth[k], panR = headPanRSmooth[k], gainSmooth = headGainSmooth[k];
-    Smoother ringGateSmooth = ringGate[k], resGateSmooth = resGate[k], headGateSmooth = headGate[k];
-    float absSum[2] = { 0.0f, 0.0f };
+    HeadRun r;
 
-    for (int i = 0; i < sb.length; ++i)
+    // The smoothers step independently of each other, so each gives its
+    // values for the whole sub-block at once.
+    nextSmoothedValues (headOffsetSmooth[k], r.offset, n);
+    nextSmoothedValues (headOffsetLSmooth[k], r.offsetL, n);
+    nextSmoothedValues (headOffsetRSmooth[k], r.offsetR, n);
+    const bool lowCutHolds = nextSmoothedValues (eqLowCutSmooth[k], r.lowCut, n);
+    const bool highCutHolds = nextSmoothedValues (eqHighCutSmooth[k], r.highCut, n);
+    nextSmoothedValues (ringGate[k], r.ringGate, n);
+    nextSmoothedValues (resGate[k], r.resGate, n);
+    nextSmoothedValues (headPanLSmooth[k], r.pan[0], n);
+    nextSmoothedValues (headGainSmooth[k], r.gain, n);
+    nextSmoothedValues (headGate[k], r.gate, n);
+    // The right pan is used as it stood before its step, and only steps
+    // when there is a right channel.
+    if (stereo)
+        currentSmoothedValues (headPanRSmooth[k], r.pan[1], n);
+    if (! globalMode)
     {
-        // Position modulator and duration gate.
-        float depth = 0.0f;
-        double base = 0.0;
-        if (globalMode)
+        if (fixedRate < 0.0)
+            nextSmoothedValues (headModRateSmooth[k], r.modRate, n);
+        nextSmoothedValues (headModDepthSmooth[k], r.modDepth, n);
+    }
+
+    // Position modulator, duration gate and where the head reads.
+    {
+        HeadPlaceCache placeCache;
+        auto mod = headMods[k];
+        auto reader = headReaders[k];
+        double runPhase = headModRunPhase[k];
+        for (int i = 0; i < n; ++i)
         {
-            depth = sb.globalDepth[i * numEnabled + rank];
-            base = sb.frames[i].globalRunPhase;
-        }
-        else
-        {
-            const double step = fixedRate >= 0.0 ? fixedStep : phaseIncrement ((double) modRate.getNextValue(), sampleRate);
-            depth = modDepth.getNextValue() * (modFineHead[k].load (std::memory_order_relaxed) ? 0.05f : 1.0f);
-            runPhase = advancePhase (runPhase, step);
-            base = runPhase;
-        }
-        const auto p = (float) wrapTurns (base + phaseOffset + 1.0);
-        const float w = stepPositionModulator (mod, wave, p, depth, duration, sampleRate, modRandom);
-        const float durationGate = mod.durationGate;
-
-        // Where the head reads, and the fade from where it read before a jump.
-        const float o = offset.getNextValue();
-        const float oL = offsetL.getNextValue();
-        const float oR = offsetR.getNextValue();
-        const auto& geometry = sb.frames[i].geometry;
-        const auto distances = headReadDistancesAt (placeCache.get (k, geometry), geometry, depth, w, o, oL, oR);
-        const auto read = reader.next (distances.left, distances.right, jumping);
-
-        // Oscillators and EQ corners move once per sample for both channels.
-        tremolo = advancePhase (tremolo, tremoloStep);
-        ring = advancePhase (ring, ringStep);
-        const float trem = tremoloGain (tremoloDepth, (float) tremolo);
-        const float ringSin = ringMix > 0.001f ? sinLookup ((float) ring) : 0.0f;
-        const float lowCut = lowCutSmooth.getNextValue();
-        const float highCut = highCutSmooth.getNextValue();
-
-        for (int c = 0; c < numVoiceChannels; ++c)
-        {
-            const auto& line = loopLines[lines[c]];
-            const int writeIndex = sb.writeIndexAt (lines[c], i);
-            float v = readLoopLineAt (line, writeIndex, c == 0 ? read.left : read.right);
-            if (read.weight < 1.0f)
-                v = v * read.weight
-                    + readLoopLineAt (line, writeIndex, c == 0 ? read.fromLeft : read.fromRight) * (1.0f - read.weight);
-            if (invert[c])
-                v = -v;
-
-            v = processHeadFilter (filters[c], v, filterHz, filterQ, rate);
-            if (eqOn)
-                v = processHeadEq (headEqs[k][c], v, lowCut, highCut, rate);
-
-            // The feedback tap: after the duration gate, before the drive.
-            const float tap = v * durationGate;
-            float y = driveSample (tap, drive) * trem;
-
-            const float ringGateValue = c == 0 ? ringGateSmooth.getNextValue() : ringGateSmooth.getCurrentValue();
-            y = ringModulate (y, ringSin, ringMix * ringGateValue);
-
-            const float resGateValue = c == 0 ? resGateSmooth.getNextValue() : resGateSmooth.getCurrentValue();
-            if (resonatorOn)
-                y = applyResonatorSlot (k, c, y, bc, resGateValue);
-
-            // The left pan, the gain and the head gate step in channel 0; the
-            // right pan steps in channel 1 but is used as it stood before.
-            float pan = 0.0f, gain = 0.0f, gate = 0.0f;
-            if (c == 0)
+            float depth = 0.0f;
+            double base = 0.0;
+            if (globalMode)
             {
-                pan = panL.getNextValue();
-                gain = gainSmooth.getNextValue();
-                gate = headGateSmooth.getNextValue();
+                depth = sb.globalDepth[i * numEnabled + rank];
+                base = sb.frames[i].globalRunPhase;
             }
             else
             {
-                pan = panR.getCurrentValue();
-                panR.getNextValue();
-                gain = gainSmooth.getCurrentValue();
-                gate = headGateSmooth.getCurrentValue();
+                const double step = fixedRate >= 0.0 ? fixedStep : phaseIncrement ((double) r.modRate[i], sampleRate);
+                depth = r.modDepth[i] * (modFineHead[k].load (std::memory_order_relaxed) ? 0.05f : 1.0f);
+                runPhase = advancePhase (runPhase, step);
+                base = runPhase;
             }
+            const auto p = (float) wrapTurns (base + phaseOffset + 1.0);
+            const float w = stepPositionModulator (mod, wave, p, depth, duration, sampleRate, modRandom);
+            r.durationGate[i] = mod.durationGate;
 
-            const float weight = gain * pan * gate;
-            const float out = y * weight;
-            sb.wetSum[c][i] += out;
-            sb.feedbackSum[c][i] += tap * weight;
-            absSum[c] += std::abs (out);
+            const auto& geometry = sb.frames[i].geometry;
+            const auto distances = headReadDistancesAt (placeCache.get (k, geometry), geometry, depth, w,
+                                                        r.offset[i], r.offsetL[i], r.offsetR[i]);
+            const auto read = reader.next (distances.left, distances.right, jumping);
+            r.readDistance[0][i] = read.left;
+            r.readDistance[1][i] = read.right;
+            r.fromDistance[0][i] = read.fromLeft;
+            r.fromDistance[1][i] = read.fromRight;
+            r.readWeight[i] = read.weight;
+        }
+        headMods[k] = mod;
+        headReaders[k] = reader;
+        headModRunPhase[k] = runPhase;
+    }
+
+    // Tremolo and ring oscillators.
+    {
+        const double tremoloStep = phaseIncrement ((double) bc.tremoloRateHz[k], sampleRate);
+        const double ringStep = phaseIncrement ((double) bc.ringFreqHz[k], sampleRate);
+        double tremolo = tremPhase[k], ring = ringPhase[k];
+        for (int i = 0; i < n; ++i)
+        {
+            tremolo = advancePhase (tremolo, tremoloStep);
+            ring = advancePhase (ring, ringStep);
+            r.trem[i] = tremoloGain (tremoloDepth, (float) tremolo);
+            r.ringSin[i] = ringMix > 0.001f ? sinLookup ((float) ring) : 0.0f;
+        }
+        tremPhase[k] = tremolo;
+        ringPhase[k] = ring;
+    }
+
+    const bool driven = drive > 0.001f;
+    const float kd = 1.0f + 8.0f * drive;
+    const float driveNorm = softClip (kd);
+
+    for (int c = 0; c < numVoiceChannels; ++c)
+    {
+        float* const v = r.voice[c];
+        const auto& line = loopLines[lines[c]];
+        for (int i = 0; i < n; ++i)
+        {
+            const int writeIndex = sb.writeIndexAt (lines[c], i);
+            float x = readLoopLineAt (line, writeIndex, r.readDistance[c][i]);
+            if (r.readWeight[i] < 1.0f)
+                x = x * r.readWeight[i]
+                    + readLoopLineAt (line, writeIndex, r.fromDistance[c][i]) * (1.0f - r.readWeight[i]);
+            v[i] = invert[c] ? -x : x;
         }
     }
 
-    headMods[k] = mod;
-    headReaders[k] = reader;
-    headFilters[k][0] = filters[0];
-    headFilters[k][1] = filters[1];
-    tremPhase[k] = tremolo;
-    ringPhase[k] = ring;
-    headModRunPhase[k] = runPhase;
-    headModRateSmooth[k] = modRate;
-    headModDepthSmooth[k] = modDepth;
-    headOffsetSmooth[k] = offset;
-    headOffsetLSmooth[k] = offsetL;
-    headOffsetRSmooth[k] = offsetR;
-    eqLowCutSmooth[k] = lowCutSmooth;
-    eqHighCutSmooth[k] = highCutSmooth;
-    headPanLSmooth[k] = panL;
-    headPanRSmooth[k] = panR;
-    headGainSmooth[k] = gainSmooth;
-    ringGate[k] = ringGateSmooth;
-    resGate[k] = resGateSmooth;
-    headGate[k] = headGateSmooth;
-    headAbsSumL[k] += absSum[0];
-    headAbsSumR[k] += absSum[1];
+    const HeadFilterSettings filterSettings { bc.bpfCentreHz[k], bc.bpfQ[k], rate, bc.eqEnabled[k],
+                                              lowCutHolds && highCutHolds };
+    if (stereo)
+        filterVoices<2> (headFilters[k], headEqs[k], r, n, filterSettings);
+    else
+        filterVoices<1> (headFilters[k], headEqs[k], r, n, filterSettings);
+
+    for (int c = 0; c < numVoiceChannels; ++c)
+    {
+        float* const v = r.voice[c];
+        // The feedback tap: after the duration gate, before the drive.
+        for (int i = 0; i < n; ++i)
+            v[i] *= r.durationGate[i];
+
+        float* const y = r.out;
+        for (int i = 0; i < n; ++i)
+        {
+            const float d = driven ? softClip (v[i] * kd) / driveNorm : v[i];
+            y[i] = ringModulate (d * r.trem[i], r.ringSin[i], ringMix * r.ringGate[i]);
+        }
+        if (resonatorOn)
+            for (int i = 0; i < n; ++i)
+                y[i] = applyResonatorSlot (k, c, y[i], bc, r.resGate[i]);
+
+        float* const wet = sb.wetSum[c];
+        float* const fb = sb.feedbackSum[c];
+        const float* const pan = r.pan[c];
+        for (int i = 0; i < n; ++i)
+        {
+            const float weight = r.gain[i] * pan[i] * r.gate[i];
+            y[i] *= weight;
+            wet[i] += y[i];
+            fb[i] += v[i] * weight;
+        }
+
+        float absSum = 0.0f;
+        for (int i = 0; i < n; ++i)
+            absSum += std::abs (y[i]);
+        (c == 0 ? headAbsSumL : headAbsSumR)[k] += absSum;
+    }
 }
 
 void WendrelixAudioProcessor::mixAndFeedBack (const SubBlock& sb, const BlockControl& bc, float* const channels[2],

@@ -1,0 +1,38 @@
+#pragma once
+// A smoother's values over a run of samples, taken in one go: a smoother that
+// is not ramping costs one fill instead of a test per sample.
+// Audio thread; values in the smoother's own units.
+
+#include <algorithm>
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+// out[i] = the i-th getNextValue(); returns true when all n values are equal
+// because the smoother was not ramping.
+inline bool nextSmoothedValues (juce::SmoothedValue<float>& s, float* out, int n) noexcept
+{
+    if (! s.isSmoothing())
+    {
+        std::fill (out, out + n, s.getTargetValue());
+        return true;
+    }
+    for (int i = 0; i < n; ++i)
+        out[i] = s.getNextValue();
+    return false;
+}
+
+// out[i] = the value before the i-th getNextValue(): a value that steps each
+// sample but is used as it stood before the step.
+inline void currentSmoothedValues (juce::SmoothedValue<float>& s, float* out, int n) noexcept
+{
+    if (! s.isSmoothing())
+    {
+        std::fill (out, out + n, s.getCurrentValue());
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+    {
+        out[i] = s.getCurrentValue();
+        s.getNextValue();
+    }
+}
