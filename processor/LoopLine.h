@@ -3,6 +3,7 @@
 // period and read at fractional distances behind the write position.
 // Audio thread (prepare allocates on the set-up thread); units: samples.
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -61,6 +62,37 @@ inline float readLoopLineAt (const LoopLine& line, int writeIndex, float distanc
 
     const float* s = line.samples.data();
     return s[p] + (s[q] - s[p]) * frac;
+}
+
+// n samples at one distance behind a write position that moves by `advance`
+// (0 or 1) per sample from `writeIndex`, as readLoopLineAt gives them. Returns
+// false, reading nothing, when the run would wrap around the line's end.
+inline bool readLoopLineRun (const LoopLine& line, int writeIndex, int advance, float distance, float* out,
+                             int n) noexcept
+{
+    const int size = (int) line.samples.size();
+    if (size == 0 || ! (distance >= 0.0f) || distance > (float) (size - 1))
+        return false;
+
+    const int whole = (int) distance;
+    const float frac = distance - (float) whole;
+    int p = writeIndex - whole;
+    if (p < 0)
+        p += size;
+    else if (p >= size)
+        p -= size;
+    if (p < 1 || p + advance * (n - 1) >= size)
+        return false;
+
+    const float* s = line.samples.data() + p;
+    if (advance == 0)
+    {
+        std::fill (out, out + n, s[0] + (s[-1] - s[0]) * frac);
+        return true;
+    }
+    for (int i = 0; i < n; ++i)
+        out[i] = s[i] + (s[i - 1] - s[i]) * frac;
+    return true;
 }
 
 // The same behind the line's own write position: distance 1 is the sample

@@ -94,19 +94,31 @@ void WendrelixAudioProcessor::runSampleEngine (const BlockControl& bc, juce::Aud
 void WendrelixAudioProcessor::stepSharedValues (SubBlock& sb, const BlockControl& bc, float& phase,
                                                 double& globalRun, int numEnabled)
 {
-    const bool globalMode = bc.modPerHead <= 0.5f;
+    const int n = sb.length;
+    float feedback[SubBlock::kMaxSamples], mix[SubBlock::kMaxSamples], wetGain[SubBlock::kMaxSamples];
+    float loopLength[SubBlock::kMaxSamples], spread[SubBlock::kMaxSamples];
+    float pivot[SubBlock::kMaxSamples], skew[SubBlock::kMaxSamples];
+    nextSmoothedValues (feedbackSmooth, feedback, n);
+    nextSmoothedValues (mixSmooth, mix, n);
+    nextSmoothedValues (wetGainSmooth, wetGain, n);
+    bool holds = nextSmoothedValues (loopLengthSmooth, loopLength, n);
+    holds = nextSmoothedValues (spreadSmooth, spread, n) && holds;
+    holds = nextSmoothedValues (pivotSmooth, pivot, n) && holds;
+    holds = nextSmoothedValues (skewSmooth, skew, n) && holds;
+    sb.geometryHolds = holds;
+
     const bool fixedRate = bc.globalModRateHz >= 0.0f;
     const double fixedStep = phaseIncrement ((double) bc.globalModRateHz, sampleRate);
-    for (int i = 0; i < sb.length; ++i)
+    for (int i = 0; i < n; ++i)
     {
         auto& f = sb.frames[i];
-        f.feedback = feedbackSmooth.getNextValue();
-        f.mix = mixSmooth.getNextValue();
-        f.wetGain = wetGainSmooth.getNextValue();
-        f.geometry.loopLength = loopLengthSmooth.getNextValue();
-        f.geometry.spread = spreadSmooth.getNextValue();
-        f.geometry.pivot = pivotSmooth.getNextValue();
-        f.geometry.skew = skewSmooth.getNextValue();
+        f.feedback = feedback[i];
+        f.mix = mix[i];
+        f.wetGain = wetGain[i];
+        f.geometry.loopLength = loopLength[i];
+        f.geometry.spread = spread[i];
+        f.geometry.pivot = pivot[i];
+        f.geometry.skew = skew[i];
         f.geometry.minSpan = bc.minSpan;
         f.geometry.loopBufferLength = loopBufferLength;
 
@@ -118,13 +130,17 @@ void WendrelixAudioProcessor::stepSharedValues (SubBlock& sb, const BlockControl
         const double step = fixedRate ? fixedStep : phaseIncrement ((double) globalModRateSmooth.getNextValue(), sampleRate);
         globalRun = advancePhase (globalRun, step);
         f.globalRunPhase = globalRun;
+    }
 
-        // Every enabled head takes its own step of the global depth, in head order.
-        if (globalMode)
+    // Every enabled head takes its own step of the global depth, in head order.
+    if (bc.modPerHead <= 0.5f && numEnabled > 0)
+    {
+        nextSmoothedValues (globalModDepthSmooth, sb.globalDepth, n * numEnabled);
+        for (int i = 0; i < n; ++i)
         {
             const float fine = modFineGlobal.load (std::memory_order_relaxed) ? 0.05f : 1.0f;
             for (int j = 0; j < numEnabled; ++j)
-                sb.globalDepth[i * numEnabled + j] = globalModDepthSmooth.getNextValue() * fine;
+                sb.globalDepth[i * numEnabled + j] *= fine;
         }
     }
 }
@@ -281,9 +297,14 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
         nextSmoothedValues (headModDepthSmooth[k], r.modDepth, n);
     }
 
-    // Position modulator, duration gate and where the head reads.
+    // Position modulator, duration gate and where the head reads. A steady
+    // loop shape gives the head one place and one spacing for the sub-block.
+    bool steadyRead = true;
+    const auto trackHead = [&] (auto geometryHolds)
     {
+        const HeadGeometry steadyGeometry = sb.frames[0].geometry;
         HeadPlaceCache placeCache;
+        const float steadyPlace = geometryHolds ? headPlace (k, steadyGeometry) : 0.0f;
         auto mod = headMods[k];
         auto reader = headReaders[k];
         double runPhase = headModRunPhase[k];
@@ -307,20 +328,26 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
             const float w = stepPositionModulator (mod, wave, p, depth, duration, sampleRate, modRandom);
             r.durationGate[i] = mod.durationGate;
 
-            const auto& geometry = sb.frames[i].geometry;
-            const auto distances = headReadDistancesAt (placeCache.get (k, geometry), geometry, depth, w,
-                                                        r.offset[i], r.offsetL[i], r.offsetR[i]);
+            const auto& geometry = geometryHolds ? steadyGeometry : sb.frames[i].geometry;
+            const float place = geometryHolds ? steadyPlace : placeCache.get (k, geometry);
+            const auto distances = headReadDistancesAt (place, geometry, depth, w, r.offset[i], r.offsetL[i], r.offsetR[i]);
             const auto read = reader.next (distances.left, distances.right, jumping);
             r.readDistance[0][i] = read.left;
             r.readDistance[1][i] = read.right;
             r.fromDistance[0][i] = read.fromLeft;
             r.fromDistance[1][i] = read.fromRight;
             r.readWeight[i] = read.weight;
+            steadyRead = steadyRead && read.weight >= 1.0f && read.left == r.readDistance[0][0]
+                         && read.right == r.readDistance[1][0];
         }
         headMods[k] = mod;
         headReaders[k] = reader;
         headModRunPhase[k] = runPhase;
-    }
+    };
+    if (sb.geometryHolds)
+        trackHead (std::true_type {});
+    else
+        trackHead (std::false_type {});
 
     // Tremolo and ring oscillators.
     {
@@ -346,6 +373,14 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
     {
         float* const v = r.voice[c];
         const auto& line = loopLines[lines[c]];
+        if (steadyRead && readLoopLineRun (line, sb.writeIndexAt (lines[c], 0), sb.advance[lines[c]],
+                                           r.readDistance[c][0], v, n))
+        {
+            if (invert[c])
+                for (int i = 0; i < n; ++i)
+                    v[i] = -v[i];
+            continue;
+        }
         for (int i = 0; i < n; ++i)
         {
             const int writeIndex = sb.writeIndexAt (lines[c], i);

@@ -29,6 +29,7 @@ struct SubBlock
     float globalDepth[kMaxSamples * kNumHeads] {}; // per sample, then per enabled head in head order
     float wetSum[2][kMaxSamples] {};
     float feedbackSum[2][kMaxSamples] {};
+    bool geometryHolds = false;   // loop length, spread, pivot and skew the same in every frame
 
     // Where each loop line's write position stands at sample i of the
     // sub-block, as the heads see it: after that sample was recorded.
