@@ -276,9 +276,9 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
 
     // The smoothers step independently of each other, so each gives its
     // values for the whole sub-block at once.
-    nextSmoothedValues (headOffsetSmooth[k], r.offset, n);
-    nextSmoothedValues (headOffsetLSmooth[k], r.offsetL, n);
-    nextSmoothedValues (headOffsetRSmooth[k], r.offsetR, n);
+    bool offsetsHold = nextSmoothedValues (headOffsetSmooth[k], r.offset, n);
+    offsetsHold = nextSmoothedValues (headOffsetLSmooth[k], r.offsetL, n) && offsetsHold;
+    offsetsHold = nextSmoothedValues (headOffsetRSmooth[k], r.offsetR, n) && offsetsHold;
     const bool lowCutHolds = nextSmoothedValues (eqLowCutSmooth[k], r.lowCut, n);
     const bool highCutHolds = nextSmoothedValues (eqHighCutSmooth[k], r.highCut, n);
     nextSmoothedValues (ringGate[k], r.ringGate, n);
@@ -297,6 +297,59 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
         nextSmoothedValues (headModDepthSmooth[k], r.modDepth, n);
     }
 
+    // The modulator's depth and phase at sample i; the head's own run phase
+    // steps here in per-head mode.
+    const auto modulatorAt = [&] (int i, double& runPhase, float& depth) -> double
+    {
+        if (globalMode)
+        {
+            depth = sb.globalDepth[i * numEnabled + rank];
+            return sb.frames[i].globalRunPhase;
+        }
+        const double step = fixedRate >= 0.0 ? fixedStep : phaseIncrement ((double) r.modRate[i], sampleRate);
+        depth = r.modDepth[i] * (modFineHead[k].load (std::memory_order_relaxed) ? 0.05f : 1.0f);
+        runPhase = advancePhase (runPhase, step);
+        return runPhase;
+    };
+
+    // A head whose loop shape, offsets and read place hold and whose
+    // modulator is too shallow to move it reads one place over the whole
+    // sub-block: only its phase and duration gate step. Its reader would
+    // give back that place unchanged, and no random value is drawn.
+    const auto holdHead = [&]() -> bool
+    {
+        const auto& reader = headReaders[k];
+        if (! sb.geometryHolds || ! offsetsHold || reader.xfadeCount != 0 || reader.readL.isSmoothing()
+            || reader.readR.isSmoothing())
+            return false;
+
+        auto mod = headMods[k];
+        double runPhase = headModRunPhase[k];
+        float firstDepth = 0.0f;
+        for (int i = 0; i < n; ++i)
+        {
+            float depth = 0.0f;
+            const double base = modulatorAt (i, runPhase, depth);
+            if (i == 0)
+                firstDepth = depth;
+            if (! (depth == firstDepth && depth <= 0.001f))
+                return false;
+            stepDurationGate (mod, (float) wrapTurns (base + phaseOffset + 1.0), duration, sampleRate);
+            r.durationGate[i] = mod.durationGate;
+        }
+
+        const auto& geometry = sb.frames[0].geometry;
+        const auto distances = headReadDistancesAt (headPlace (k, geometry), geometry, firstDepth, 0.0f, r.offset[0],
+                                                    r.offsetL[0], r.offsetR[0]);
+        if (distances.left != reader.readL.getTargetValue() || distances.right != reader.readR.getTargetValue())
+            return false;
+        r.readDistance[0][0] = distances.left;
+        r.readDistance[1][0] = distances.right;
+        headMods[k] = mod;
+        headModRunPhase[k] = runPhase;
+        return true;
+    };
+
     // Position modulator, duration gate and where the head reads. A steady
     // loop shape gives the head one place and one spacing for the sub-block.
     bool steadyRead = true;
@@ -311,19 +364,7 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
         for (int i = 0; i < n; ++i)
         {
             float depth = 0.0f;
-            double base = 0.0;
-            if (globalMode)
-            {
-                depth = sb.globalDepth[i * numEnabled + rank];
-                base = sb.frames[i].globalRunPhase;
-            }
-            else
-            {
-                const double step = fixedRate >= 0.0 ? fixedStep : phaseIncrement ((double) r.modRate[i], sampleRate);
-                depth = r.modDepth[i] * (modFineHead[k].load (std::memory_order_relaxed) ? 0.05f : 1.0f);
-                runPhase = advancePhase (runPhase, step);
-                base = runPhase;
-            }
+            const double base = modulatorAt (i, runPhase, depth);
             const auto p = (float) wrapTurns (base + phaseOffset + 1.0);
             const float w = stepPositionModulator (mod, wave, p, depth, duration, sampleRate, modRandom);
             r.durationGate[i] = mod.durationGate;
@@ -344,7 +385,9 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
         headReaders[k] = reader;
         headModRunPhase[k] = runPhase;
     };
-    if (sb.geometryHolds)
+    if (holdHead())
+        steadyRead = true;
+    else if (sb.geometryHolds)
         trackHead (std::true_type {});
     else
         trackHead (std::false_type {});

@@ -48,24 +48,29 @@ inline float positionWaveValue (PositionModState& s, int wave, float p, juce::Ra
     }
 }
 
+// Moves the duration gate one sample: open while the phase is before the
+// duration, with a short glide unless the duration is the whole cycle.
+inline void stepDurationGate (PositionModState& s, float p, float duration, double sampleRate) noexcept
+{
+    if (duration >= 0.9999f)
+    {
+        s.durationGate = 1.0f;
+    }
+    else
+    {
+        const float c = (float) juce::jlimit (0.005, 0.02, 3000.0 / sampleRate);
+        s.durationGate += c * ((p < duration ? 1.0f : 0.0f) - s.durationGate);
+    }
+}
+
 // Moves the duration gate one sample and returns the wave value at phase p
 // (0 when the depth or the gate is too small to hear, and then the random
 // states keep still). `random` draws the S&H and Smooth Rnd values.
 inline float stepPositionModulator (PositionModState& s, int wave, float p, float depth, float duration,
                                     double sampleRate, juce::Random& random) noexcept
 {
-    bool evaluate = false;
-    if (duration >= 0.9999f)
-    {
-        s.durationGate = 1.0f;
-        evaluate = depth > 0.001f;
-    }
-    else
-    {
-        const float c = (float) juce::jlimit (0.005, 0.02, 3000.0 / sampleRate);
-        s.durationGate += c * ((p < duration ? 1.0f : 0.0f) - s.durationGate);
-        evaluate = depth > 0.001f && s.durationGate > 0.0001f;
-    }
+    stepDurationGate (s, p, duration, sampleRate);
+    const bool evaluate = depth > 0.001f && s.durationGate > 0.0001f;
     return evaluate ? positionWaveValue (s, wave, p, random) : 0.0f;
 }
 
