@@ -6,6 +6,7 @@
 #include "processor/BlockControl.h"
 #include "processor/LoopLine.h"
 #include "processor/OutputStage.h"
+#include "processor/SmootherRun.h"
 #include "processor/VoiceChain.h"
 
 namespace
@@ -123,4 +124,72 @@ TEST (EngineMath, ReadLoopLineInterpolatesAndClamps)
 
     LoopLine empty;
     EXPECT_EQ (readLoopLine (empty, 3.0f), 0.0f);
+}
+
+TEST (EngineMath, LoopLineRunMatchesSampleBySampleReadsOrDeclines)
+{
+    LoopLine line;
+    line.prepare (32);
+    for (int i = 0; i < 32; ++i)
+        line.write (std::sin (0.7f * (float) i) + 0.01f * (float) i);
+
+    // Starting write positions near both ends of the line, steady and
+    // moving write positions, whole and fractional distances, and distances
+    // the per-sample read clamps.
+    struct Case { int writeIndex, advance; float distance; } cases[] = {
+        { 10, 1, 3.25f }, { 10, 1, 1.0f }, { 3, 1, 2.5f }, { 3, 1, 3.0f }, { 3, 1, 3.5f }, { 25, 1, 0.5f },
+        { 30, 1, 20.75f }, { 28, 1, 0.0f }, { 31, 0, 7.125f }, { 0, 0, 0.0f }, { 12, 1, 31.0f }, { 12, 1, 40.0f }, { 12, 1, -1.0f },
+        { 12, 1, kNaN },
+    };
+    constexpr int n = 6;
+    for (const auto& c : cases)
+    {
+        float run[n];
+        const bool read = readLoopLineRun (line, c.writeIndex, c.advance, c.distance, run, n);
+        // Declining is only allowed where the read clamps or its two
+        // samples cross the end of the line within the run.
+        bool mayDecline = ! (c.distance >= 0.0f) || c.distance > 31.0f;
+        int lastP = -1;
+        for (int i = 0; i < n; ++i)
+        {
+            const int w = (c.writeIndex + c.advance * i) % 32;
+            if (read)
+                EXPECT_EQ (run[i], readLoopLineAt (line, w, c.distance)) << c.writeIndex << " " << c.distance << " " << i;
+            const int p = (w - (int) c.distance + 32) % 32;
+            mayDecline = mayDecline || p == 0 || (i > 0 && p != lastP + c.advance);
+            lastP = p;
+        }
+        EXPECT_EQ (read, ! mayDecline) << c.writeIndex << " " << c.distance;
+    }
+}
+
+TEST (EngineMath, SmootherRunsGiveTheValuesOfSteppingOneByOne)
+{
+    // A ramp that ends inside the run, one that runs through it and a smoother at rest.
+    struct Case { int rampSteps; float target; int runLength; } cases[] = {
+        { 5, 2.0f, 8 }, { 40, -1.0f, 16 }, { 5, 0.0f, 8 },
+    };
+    for (const auto& c : cases)
+    {
+        juce::SmoothedValue<float> a, b, d, e;
+        for (auto* s : { &a, &b, &d, &e })
+        {
+            s->reset (c.rampSteps);
+            s->setCurrentAndTargetValue (0.0f);
+            s->setTargetValue (c.target);
+        }
+
+        float next[64], current[64];
+        const bool held = nextSmoothedValues (a, next, c.runLength);
+        currentSmoothedValues (d, current, c.runLength);
+        EXPECT_EQ (held, c.target == 0.0f);
+        for (int i = 0; i < c.runLength; ++i)
+        {
+            EXPECT_EQ (current[i], e.getCurrentValue()) << i;
+            e.getNextValue();
+            EXPECT_EQ (next[i], b.getNextValue()) << i;
+        }
+        EXPECT_EQ (a.getCurrentValue(), b.getCurrentValue());
+        EXPECT_EQ (d.getCurrentValue(), e.getCurrentValue());
+    }
 }
