@@ -281,7 +281,11 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
     offsetsHold = nextSmoothedValues (headOffsetRSmooth[k], r.offsetR, n) && offsetsHold;
     const bool lowCutHolds = nextSmoothedValues (eqLowCutSmooth[k], r.lowCut, n);
     const bool highCutHolds = nextSmoothedValues (eqHighCutSmooth[k], r.highCut, n);
-    nextSmoothedValues (ringGate[k], r.ringGate, n);
+    const bool ringGateHolds = nextSmoothedValues (ringGate[k], r.ringGate, n);
+    // A held gate gives every sample the same mix: at or below the threshold
+    // the ring modulator passes the signal as it is.
+    const bool ringOn = ! (ringGateHolds && ringMix * r.ringGate[0] <= 0.001f);
+    const bool tremoloOn = tremoloDepth > 0.001f;
     nextSmoothedValues (resGate[k], r.resGate, n);
     nextSmoothedValues (headPanLSmooth[k], r.pan[0], n);
     nextSmoothedValues (headGainSmooth[k], r.gain, n);
@@ -326,6 +330,7 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
         auto mod = headMods[k];
         double runPhase = headModRunPhase[k];
         float firstDepth = 0.0f;
+        const bool gateAlwaysOpen = duration >= 0.9999f;
         for (int i = 0; i < n; ++i)
         {
             float depth = 0.0f;
@@ -334,7 +339,10 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
                 firstDepth = depth;
             if (! (depth == firstDepth && depth <= 0.001f))
                 return false;
-            stepDurationGate (mod, (float) wrapTurns (base + phaseOffset + 1.0), duration, sampleRate);
+            if (gateAlwaysOpen)
+                mod.durationGate = 1.0f;
+            else
+                stepDurationGate (mod, (float) wrapTurns (base + phaseOffset + 1.0), duration, sampleRate);
             r.durationGate[i] = mod.durationGate;
         }
 
@@ -397,12 +405,24 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
         const double tremoloStep = phaseIncrement ((double) bc.tremoloRateHz[k], sampleRate);
         const double ringStep = phaseIncrement ((double) bc.ringFreqHz[k], sampleRate);
         double tremolo = tremPhase[k], ring = ringPhase[k];
-        for (int i = 0; i < n; ++i)
+        if (tremoloOn || ringOn)
         {
-            tremolo = advancePhase (tremolo, tremoloStep);
-            ring = advancePhase (ring, ringStep);
-            r.trem[i] = tremoloGain (tremoloDepth, (float) tremolo);
-            r.ringSin[i] = ringMix > 0.001f ? sinLookup ((float) ring) : 0.0f;
+            for (int i = 0; i < n; ++i)
+            {
+                tremolo = advancePhase (tremolo, tremoloStep);
+                ring = advancePhase (ring, ringStep);
+                r.trem[i] = tremoloGain (tremoloDepth, (float) tremolo);
+                r.ringSin[i] = ringMix > 0.001f ? sinLookup ((float) ring) : 0.0f;
+            }
+        }
+        else
+        {
+            // Silent oscillators still run, so that they stand where they would.
+            for (int i = 0; i < n; ++i)
+            {
+                tremolo = advancePhase (tremolo, tremoloStep);
+                ring = advancePhase (ring, ringStep);
+            }
         }
         tremPhase[k] = tremolo;
         ringPhase[k] = ring;
@@ -450,11 +470,17 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
             v[i] *= r.durationGate[i];
 
         float* const y = r.out;
-        for (int i = 0; i < n; ++i)
-        {
-            const float d = driven ? softClip (v[i] * kd) / driveNorm : v[i];
-            y[i] = ringModulate (d * r.trem[i], r.ringSin[i], ringMix * r.ringGate[i]);
-        }
+        if (driven)
+            for (int i = 0; i < n; ++i)
+                y[i] = softClip (v[i] * kd) / driveNorm;
+        else
+            std::copy (v, v + n, y);
+        if (tremoloOn)
+            for (int i = 0; i < n; ++i)
+                y[i] *= r.trem[i];
+        if (ringOn)
+            for (int i = 0; i < n; ++i)
+                y[i] = ringModulate (y[i], r.ringSin[i], ringMix * r.ringGate[i]);
         if (resonatorOn)
             for (int i = 0; i < n; ++i)
                 y[i] = applyResonatorSlot (k, c, y[i], bc, r.resGate[i]);
