@@ -153,6 +153,10 @@ private:
     // Physical-model resonators, head k channel c at 2k + c.
     Resonator resonators[2 * kNumHeads];
 
+    // Working space of the per-sample engine, kept here so that a block does
+    // not set up its 7 kB again.
+    SubBlock subBlock;
+
     // Loop and feedback
     LoopLine loopLines[2];
     FeedbackPath feedbackPaths[2];    // second loop-feedback line and DC blocker per channel

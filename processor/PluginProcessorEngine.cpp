@@ -54,7 +54,7 @@ void WendrelixAudioProcessor::runSampleEngine (const BlockControl& bc, juce::Aud
 
     const int maxLength = subBlockLength (bc.minSpan);
     const bool recordFirst = bc.minSpan < 2.0f; // a head may read the sample just recorded
-    SubBlock sb;
+    SubBlock& sb = subBlock;
     sb.lineSize = (int) loopLines[0].samples.size();
 
     for (int start = 0; start < bc.numSamples; start += sb.length)
@@ -99,7 +99,8 @@ void WendrelixAudioProcessor::stepSharedValues (SubBlock& sb, const BlockControl
     float loopLength[SubBlock::kMaxSamples], spread[SubBlock::kMaxSamples];
     float pivot[SubBlock::kMaxSamples], skew[SubBlock::kMaxSamples];
     nextSmoothedValues (feedbackSmooth, feedback, n);
-    nextSmoothedValues (mixSmooth, mix, n);
+    const bool mixHolds = nextSmoothedValues (mixSmooth, mix, n);
+    const auto heldMixGains = equalPowerGains (mix[0]);
     nextSmoothedValues (wetGainSmooth, wetGain, n);
     bool holds = nextSmoothedValues (loopLengthSmooth, loopLength, n);
     holds = nextSmoothedValues (spreadSmooth, spread, n) && holds;
@@ -113,7 +114,7 @@ void WendrelixAudioProcessor::stepSharedValues (SubBlock& sb, const BlockControl
     {
         auto& f = sb.frames[i];
         f.feedback = feedback[i];
-        f.mix = mix[i];
+        f.mixGains = mixHolds ? heldMixGains : equalPowerGains (mix[i]);
         f.wetGain = wetGain[i];
         f.geometry.loopLength = loopLength[i];
         f.geometry.spread = spread[i];
@@ -508,7 +509,7 @@ void WendrelixAudioProcessor::mixAndFeedBack (const SubBlock& sb, const BlockCon
 {
     const auto& f = sb.frames[i];
     const bool limiterOn = bc.limiterOn > 0.5f;
-    const auto gains = equalPowerGains (f.mix);
+    const auto& gains = f.mixGains;
     const int sample = sb.start + i;
 
     for (int c = 0; c < numChannels; ++c)

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "processor/HeadGeometry.h"
+#include "processor/OutputStage.h"
 #include "processor/ParameterIDs.h"
 
 struct SubBlockFrame
@@ -15,7 +16,7 @@ struct SubBlockFrame
     float loopPhase = 0.0f;
     double globalRunPhase = 0.0;
     float feedback = 0.0f;
-    float mix = 0.0f;
+    MixGains mixGains;            // equal-power wet and dry gains of the mix
     float wetGain = 0.0f;
 };
 
