@@ -11,6 +11,7 @@
 
 #include "processor/EngineMath.h"
 #include "processor/SmootherRun.h"
+#include "processor/StereoFilterRun.h"
 #include "processor/VoiceChain.h"
 
 void WendrelixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -222,14 +223,18 @@ void filterVoices (HeadFilterState (&filters)[2], HeadEqState (&eqs)[2], HeadRun
                 updateHeadEqCoefficients (eq, r.lowCut[0], r.highCut[0], s.rate);
             std::copy (std::begin (eq.sections), std::end (eq.sections), sections[c]);
         }
-        for (int i = 0; i < n; ++i)
-            for (int c = 0; c < numChannels; ++c)
-            {
-                float v = stepHeadFilter (f[c], r.voice[c][i]);
-                for (auto& section : sections[c])
-                    v = section.process (v);
-                r.voice[c][i] = v;
-            }
+        const bool paired = numChannels == 2
+                            && processStereoFilterRun (f[0], f[numChannels - 1], sections[0],
+                                                       sections[numChannels - 1], 4, r.voice[0], r.voice[1], n);
+        if (! paired)
+            for (int i = 0; i < n; ++i)
+                for (int c = 0; c < numChannels; ++c)
+                {
+                    float v = stepHeadFilter (f[c], r.voice[c][i]);
+                    for (auto& section : sections[c])
+                        v = section.process (v);
+                    r.voice[c][i] = v;
+                }
         for (int c = 0; c < numChannels; ++c)
             std::copy (std::begin (sections[c]), std::end (sections[c]), eqs[c].sections);
     }
@@ -239,7 +244,8 @@ void filterVoices (HeadFilterState (&filters)[2], HeadEqState (&eqs)[2], HeadRun
             for (int c = 0; c < numChannels; ++c)
                 r.voice[c][i] = processHeadEq (eqs[c], stepHeadFilter (f[c], r.voice[c][i]), r.lowCut[i], r.highCut[i], s.rate);
     }
-    else
+    else if (numChannels != 2
+             || ! processStereoFilterRun (f[0], f[numChannels - 1], nullptr, nullptr, 0, r.voice[0], r.voice[1], n))
     {
         for (int i = 0; i < n; ++i)
             for (int c = 0; c < numChannels; ++c)
@@ -280,14 +286,20 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
     bool offsetsHold = nextSmoothedValues (headOffsetSmooth[k], r.offset, n);
     offsetsHold = nextSmoothedValues (headOffsetLSmooth[k], r.offsetL, n) && offsetsHold;
     offsetsHold = nextSmoothedValues (headOffsetRSmooth[k], r.offsetR, n) && offsetsHold;
-    const bool lowCutHolds = nextSmoothedValues (eqLowCutSmooth[k], r.lowCut, n);
-    const bool highCutHolds = nextSmoothedValues (eqHighCutSmooth[k], r.highCut, n);
+    const bool eqOn = bc.eqEnabled[k];
+    const bool lowCutHolds = eqOn ? nextSmoothedValues (eqLowCutSmooth[k], r.lowCut, n)
+                                  : skipSmoothedValues (eqLowCutSmooth[k], n);
+    const bool highCutHolds = eqOn ? nextSmoothedValues (eqHighCutSmooth[k], r.highCut, n)
+                                   : skipSmoothedValues (eqHighCutSmooth[k], n);
     const bool ringGateHolds = nextSmoothedValues (ringGate[k], r.ringGate, n);
     // A held gate gives every sample the same mix: at or below the threshold
     // the ring modulator passes the signal as it is.
     const bool ringOn = ! (ringGateHolds && ringMix * r.ringGate[0] <= 0.001f);
     const bool tremoloOn = tremoloDepth > 0.001f;
-    nextSmoothedValues (resGate[k], r.resGate, n);
+    if (resonatorOn)
+        nextSmoothedValues (resGate[k], r.resGate, n);
+    else
+        skipSmoothedValues (resGate[k], n);
     nextSmoothedValues (headPanLSmooth[k], r.pan[0], n);
     nextSmoothedValues (headGainSmooth[k], r.gain, n);
     nextSmoothedValues (headGate[k], r.gate, n);
@@ -419,11 +431,8 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
         else
         {
             // Silent oscillators still run, so that they stand where they would.
-            for (int i = 0; i < n; ++i)
-            {
-                tremolo = advancePhase (tremolo, tremoloStep);
-                ring = advancePhase (ring, ringStep);
-            }
+            tremolo = advancePhaseBy (tremolo, tremoloStep, n);
+            ring = advancePhaseBy (ring, ringStep, n);
         }
         tremPhase[k] = tremolo;
         ringPhase[k] = ring;
@@ -456,7 +465,7 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
         }
     }
 
-    const HeadFilterSettings filterSettings { bc.bpfCentreHz[k], bc.bpfQ[k], rate, bc.eqEnabled[k],
+    const HeadFilterSettings filterSettings { bc.bpfCentreHz[k], bc.bpfQ[k], rate, eqOn,
                                               lowCutHolds && highCutHolds };
     if (stereo)
         filterVoices<2> (headFilters[k], headEqs[k], r, n, filterSettings);

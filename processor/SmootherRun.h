@@ -21,6 +21,17 @@ inline bool nextSmoothedValues (juce::SmoothedValue<float>& s, float* out, int n
     return false;
 }
 
+// Steps the smoother n times without keeping the values; returns true when
+// it was not ramping.
+inline bool skipSmoothedValues (juce::SmoothedValue<float>& s, int n) noexcept
+{
+    if (! s.isSmoothing())
+        return true;
+    for (int i = 0; i < n; ++i)
+        s.getNextValue();
+    return false;
+}
+
 // out[i] = the value before the i-th getNextValue(): a value that steps each
 // sample but is used as it stood before the step.
 inline void currentSmoothedValues (juce::SmoothedValue<float>& s, float* out, int n) noexcept

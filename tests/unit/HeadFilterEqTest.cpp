@@ -5,6 +5,7 @@
 
 #include "processor/HeadEq.h"
 #include "processor/HeadFilter.h"
+#include "processor/StereoFilterRun.h"
 
 namespace
 {
@@ -91,4 +92,72 @@ TEST (HeadEq, CornersAreHeldBelowHalfTheRate)
 
     // A corner below 20 Hz is raised to 20 Hz.
     EXPECT_NEAR (eqGainDb (5.0f, 20000.0f, 20.0, 48000.0), -6.02, 0.3);
+}
+
+TEST (HeadFilterEq, StereoRunGivesTheScalarValuesOrDeclines)
+{
+    // Filter alone and filter plus EQ, from running memories, on differing
+    // left and right signals.
+    for (const int numSections : { 0, 4 })
+    {
+        HeadFilterState scalar[2], paired[2];
+        HeadEqState eq[2];
+        for (int c = 0; c < 2; ++c)
+        {
+            updateHeadFilter (scalar[c], 1200.0f, 4.0f, 48000.0f);
+            updateHeadEqCoefficients (eq[c], 150.0f, 6000.0f, 48000.0f);
+            scalar[c].ic1eq = 0.1f * (float) (c + 1);
+            scalar[c].ic2eq = -0.05f * (float) (c + 1);
+            for (auto& s : eq[c].sections)
+                s.z1 = 0.01f * (float) (c + 1), s.z2 = -0.02f;
+            paired[c] = scalar[c];
+        }
+        HeadEqState pairedEq[2] = { eq[0], eq[1] };
+
+        constexpr int n = 40;
+        float l[n], r[n], expected[2][n];
+        for (int i = 0; i < n; ++i)
+        {
+            l[i] = std::sin (0.3f * (float) i);
+            r[i] = 0.5f * std::cos (0.17f * (float) i) + 0.1f;
+            const float in[2] = { l[i], r[i] };
+            for (int c = 0; c < 2; ++c)
+            {
+                float v = stepHeadFilter (scalar[c], in[c]);
+                for (int j = 0; j < numSections; ++j)
+                    v = eq[c].sections[j].process (v);
+                expected[c][i] = v;
+            }
+        }
+
+        ASSERT_TRUE (processStereoFilterRun (paired[0], paired[1], pairedEq[0].sections, pairedEq[1].sections,
+                                             numSections, l, r, n));
+        for (int i = 0; i < n; ++i)
+        {
+            EXPECT_EQ (l[i], expected[0][i]) << numSections << " " << i;
+            EXPECT_EQ (r[i], expected[1][i]) << numSections << " " << i;
+        }
+        for (int c = 0; c < 2; ++c)
+        {
+            EXPECT_EQ (paired[c].ic1eq, scalar[c].ic1eq);
+            EXPECT_EQ (paired[c].ic2eq, scalar[c].ic2eq);
+            for (int j = 0; j < numSections; ++j)
+            {
+                EXPECT_EQ (pairedEq[c].sections[j].z1, eq[c].sections[j].z1);
+                EXPECT_EQ (pairedEq[c].sections[j].z2, eq[c].sections[j].z2);
+            }
+        }
+    }
+
+    // Channels with different coefficients are left to the scalar code.
+    HeadFilterState a, b;
+    updateHeadFilter (a, 1000.0f, 2.0f, 48000.0f);
+    updateHeadFilter (b, 1001.0f, 2.0f, 48000.0f);
+    float l[4] = { 1.0f, 0.0f, 0.0f, 0.0f }, r[4] = { 1.0f, 0.0f, 0.0f, 0.0f };
+    EXPECT_FALSE (processStereoFilterRun (a, b, nullptr, nullptr, 0, l, r, 4));
+    EXPECT_EQ (l[0], 1.0f);
+    HeadEqState eqA, eqB;
+    updateHeadEqCoefficients (eqA, 100.0f, 5000.0f, 48000.0f);
+    updateHeadEqCoefficients (eqB, 100.0f, 5001.0f, 48000.0f);
+    EXPECT_FALSE (processStereoFilterRun (a, a, eqA.sections, eqB.sections, 4, l, r, 4));
 }
