@@ -135,15 +135,21 @@ void WendrelixAudioProcessor::stepSharedValues (SubBlock& sb, const BlockControl
     }
 
     // Every enabled head takes its own step of the global depth, in head order.
+    sb.globalDepthHolds = false;
     if (bc.modPerHead <= 0.5f && numEnabled > 0)
     {
-        nextSmoothedValues (globalModDepthSmooth, sb.globalDepth, n * numEnabled);
+        bool depthHolds = nextSmoothedValues (globalModDepthSmooth, sb.globalDepth, n * numEnabled);
+        float firstFine = 0.0f;
         for (int i = 0; i < n; ++i)
         {
             const float fine = modFineGlobal.load (std::memory_order_relaxed) ? 0.05f : 1.0f;
             for (int j = 0; j < numEnabled; ++j)
                 sb.globalDepth[i * numEnabled + j] *= fine;
+            if (i == 0)
+                firstFine = fine;
+            depthHolds = depthHolds && fine == firstFine;
         }
+        sb.globalDepthHolds = depthHolds;
     }
 }
 
@@ -283,30 +289,47 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
 
     // The smoothers step independently of each other, so each gives its
     // values for the whole sub-block at once.
-    bool offsetsHold = nextSmoothedValues (headOffsetSmooth[k], r.offset, n);
-    offsetsHold = nextSmoothedValues (headOffsetLSmooth[k], r.offsetL, n) && offsetsHold;
-    offsetsHold = nextSmoothedValues (headOffsetRSmooth[k], r.offsetR, n) && offsetsHold;
+    const bool offsetHolds = takeSmoothedValues (headOffsetSmooth[k], r.offset, n);
+    const bool offsetLHolds = takeSmoothedValues (headOffsetLSmooth[k], r.offsetL, n);
+    const bool offsetRHolds = takeSmoothedValues (headOffsetRSmooth[k], r.offsetR, n);
+    const bool offsetsHold = offsetHolds && offsetLHolds && offsetRHolds;
     const bool eqOn = bc.eqEnabled[k];
-    const bool lowCutHolds = eqOn ? nextSmoothedValues (eqLowCutSmooth[k], r.lowCut, n)
+    const bool lowCutHolds = eqOn ? takeSmoothedValues (eqLowCutSmooth[k], r.lowCut, n)
                                   : skipSmoothedValues (eqLowCutSmooth[k], n);
-    const bool highCutHolds = eqOn ? nextSmoothedValues (eqHighCutSmooth[k], r.highCut, n)
+    const bool highCutHolds = eqOn ? takeSmoothedValues (eqHighCutSmooth[k], r.highCut, n)
                                    : skipSmoothedValues (eqHighCutSmooth[k], n);
-    const bool ringGateHolds = nextSmoothedValues (ringGate[k], r.ringGate, n);
+    if (eqOn && ! (lowCutHolds && highCutHolds))
+    {
+        spreadHeldValue (r.lowCut, n, lowCutHolds);
+        spreadHeldValue (r.highCut, n, highCutHolds);
+    }
+    const bool ringGateHolds = takeSmoothedValues (ringGate[k], r.ringGate, n);
     // A held gate gives every sample the same mix: at or below the threshold
     // the ring modulator passes the signal as it is.
     const bool ringOn = ! (ringGateHolds && ringMix * r.ringGate[0] <= 0.001f);
+    if (ringOn)
+        spreadHeldValue (r.ringGate, n, ringGateHolds);
     const bool tremoloOn = tremoloDepth > 0.001f;
     if (resonatorOn)
         nextSmoothedValues (resGate[k], r.resGate, n);
     else
         skipSmoothedValues (resGate[k], n);
-    nextSmoothedValues (headPanLSmooth[k], r.pan[0], n);
-    nextSmoothedValues (headGainSmooth[k], r.gain, n);
-    nextSmoothedValues (headGate[k], r.gate, n);
-    // The right pan is used as it stood before its step, and only steps
-    // when there is a right channel.
+
+    // Pan, gain and head gate; the right pan is used as it stood before its
+    // step, and only steps when there is a right channel.
+    const bool panLHolds = takeSmoothedValues (headPanLSmooth[k], r.pan[0], n);
+    const bool gainHolds = takeSmoothedValues (headGainSmooth[k], r.gain, n);
+    const bool gateHolds = takeSmoothedValues (headGate[k], r.gate, n);
+    const bool panRHolds = ! stereo || ! headPanRSmooth[k].isSmoothing();
     if (stereo)
         currentSmoothedValues (headPanRSmooth[k], r.pan[1], n);
+    const bool weightsHold = panLHolds && panRHolds && gainHolds && gateHolds;
+    if (! weightsHold)
+    {
+        spreadHeldValue (r.pan[0], n, panLHolds);
+        spreadHeldValue (r.gain, n, gainHolds);
+        spreadHeldValue (r.gate, n, gateHolds);
+    }
     if (! globalMode)
     {
         if (fixedRate < 0.0)
@@ -333,6 +356,7 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
     // modulator is too shallow to move it reads one place over the whole
     // sub-block: only its phase and duration gate step. Its reader would
     // give back that place unchanged, and no random value is drawn.
+    bool durationGateOpen = false; // the gate stands at 1 for the whole sub-block
     const auto holdHead = [&]() -> bool
     {
         const auto& reader = headReaders[k];
@@ -344,19 +368,30 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
         double runPhase = headModRunPhase[k];
         float firstDepth = 0.0f;
         const bool gateAlwaysOpen = duration >= 0.9999f;
-        for (int i = 0; i < n; ++i)
+        if (globalMode && sb.globalDepthHolds && gateAlwaysOpen)
         {
-            float depth = 0.0f;
-            const double base = modulatorAt (i, runPhase, depth);
-            if (i == 0)
-                firstDepth = depth;
-            if (! (depth == firstDepth && depth <= 0.001f))
+            // Nothing moves per sample.
+            firstDepth = sb.globalDepth[rank];
+            if (! (firstDepth <= 0.001f))
                 return false;
-            if (gateAlwaysOpen)
-                mod.durationGate = 1.0f;
-            else
-                stepDurationGate (mod, (float) wrapTurns (base + phaseOffset + 1.0), duration, sampleRate);
-            r.durationGate[i] = mod.durationGate;
+            mod.durationGate = 1.0f;
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                float depth = 0.0f;
+                const double base = modulatorAt (i, runPhase, depth);
+                if (i == 0)
+                    firstDepth = depth;
+                if (! (depth == firstDepth && depth <= 0.001f))
+                    return false;
+                if (gateAlwaysOpen)
+                    mod.durationGate = 1.0f;
+                else
+                    stepDurationGate (mod, (float) wrapTurns (base + phaseOffset + 1.0), duration, sampleRate);
+                r.durationGate[i] = mod.durationGate;
+            }
         }
 
         const auto& geometry = sb.frames[0].geometry;
@@ -368,6 +403,7 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
         r.readDistance[1][0] = distances.right;
         headMods[k] = mod;
         headModRunPhase[k] = runPhase;
+        durationGateOpen = globalMode && sb.globalDepthHolds && gateAlwaysOpen;
         return true;
     };
 
@@ -407,11 +443,19 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
         headModRunPhase[k] = runPhase;
     };
     if (holdHead())
+    {
         steadyRead = true;
-    else if (sb.geometryHolds)
-        trackHead (std::true_type {});
+    }
     else
-        trackHead (std::false_type {});
+    {
+        spreadHeldValue (r.offset, n, offsetHolds);
+        spreadHeldValue (r.offsetL, n, offsetLHolds);
+        spreadHeldValue (r.offsetR, n, offsetRHolds);
+        if (sb.geometryHolds)
+            trackHead (std::true_type {});
+        else
+            trackHead (std::false_type {});
+    }
 
     // Tremolo and ring oscillators.
     {
@@ -476,15 +520,17 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
     {
         float* const v = r.voice[c];
         // The feedback tap: after the duration gate, before the drive.
-        for (int i = 0; i < n; ++i)
-            v[i] *= r.durationGate[i];
+        if (! durationGateOpen)
+            for (int i = 0; i < n; ++i)
+                v[i] *= r.durationGate[i];
 
         float* const y = r.out;
         if (driven)
             for (int i = 0; i < n; ++i)
                 y[i] = softClip (v[i] * kd) / driveNorm;
         else
-            std::copy (v, v + n, y);
+            for (int i = 0; i < n; ++i)
+                y[i] = v[i];
         if (tremoloOn)
             for (int i = 0; i < n; ++i)
                 y[i] *= r.trem[i];
@@ -498,12 +544,25 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
         float* const wet = sb.wetSum[c];
         float* const fb = sb.feedbackSum[c];
         const float* const pan = r.pan[c];
-        for (int i = 0; i < n; ++i)
+        if (weightsHold)
         {
-            const float weight = r.gain[i] * pan[i] * r.gate[i];
-            y[i] *= weight;
-            wet[i] += y[i];
-            fb[i] += v[i] * weight;
+            const float weight = r.gain[0] * pan[0] * r.gate[0];
+            for (int i = 0; i < n; ++i)
+            {
+                y[i] *= weight;
+                wet[i] += y[i];
+                fb[i] += v[i] * weight;
+            }
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const float weight = r.gain[i] * pan[i] * r.gate[i];
+                y[i] *= weight;
+                wet[i] += y[i];
+                fb[i] += v[i] * weight;
+            }
         }
 
         float absSum = 0.0f;

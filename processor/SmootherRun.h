@@ -21,6 +21,26 @@ inline bool nextSmoothedValues (juce::SmoothedValue<float>& s, float* out, int n
     return false;
 }
 
+// The same, but a smoother at rest writes only out[0]: the caller spreads it
+// with spreadHeldValue where it needs every sample.
+inline bool takeSmoothedValues (juce::SmoothedValue<float>& s, float* out, int n) noexcept
+{
+    if (! s.isSmoothing())
+    {
+        out[0] = s.getTargetValue();
+        return true;
+    }
+    for (int i = 0; i < n; ++i)
+        out[i] = s.getNextValue();
+    return false;
+}
+
+inline void spreadHeldValue (float* out, int n, bool held) noexcept
+{
+    if (held)
+        std::fill (out + 1, out + n, out[0]);
+}
+
 // Steps the smoother n times without keeping the values; returns true when
 // it was not ramping.
 inline bool skipSmoothedValues (juce::SmoothedValue<float>& s, int n) noexcept

@@ -31,6 +31,7 @@ struct SubBlock
     float wetSum[2][kMaxSamples] {};
     float feedbackSum[2][kMaxSamples] {};
     bool geometryHolds = false;   // loop length, spread, pivot and skew the same in every frame
+    bool globalDepthHolds = false; // every global depth of the sub-block the same
 
     // Where each loop line's write position stands at sample i of the
     // sub-block, as the heads see it: after that sample was recorded.
