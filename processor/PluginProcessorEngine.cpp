@@ -498,11 +498,13 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
                     v[i] = -v[i];
             continue;
         }
+        // A steady read that crosses the end of the line: a held head has
+        // only its first distance.
         for (int i = 0; i < n; ++i)
         {
             const int writeIndex = sb.writeIndexAt (lines[c], i);
-            float x = readLoopLineAt (line, writeIndex, r.readDistance[c][i]);
-            if (r.readWeight[i] < 1.0f)
+            float x = readLoopLineAt (line, writeIndex, r.readDistance[c][steadyRead ? 0 : i]);
+            if (! steadyRead && r.readWeight[i] < 1.0f)
                 x = x * r.readWeight[i]
                     + readLoopLineAt (line, writeIndex, r.fromDistance[c][i]) * (1.0f - r.readWeight[i]);
             v[i] = invert[c] ? -x : x;

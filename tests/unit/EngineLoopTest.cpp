@@ -284,3 +284,33 @@ TEST (EngineLoop, AtTheShortestDistanceOfOneSampleAHeadHearsTheSampleJustRecorde
     EXPECT_EQ (peakIndex (out.left), 37);
     EXPECT_GT (out.left[37], 0.05f);
 }
+
+TEST (EngineLoop, TheOutputDoesNotDependOnTheBlockSize)
+{
+    // Steady heads over more than the whole line (four seconds), so that
+    // their reads cross its end, and a modulated patch; blocks of 128 run in
+    // sub-blocks, blocks of one sample by sample.
+    const auto input = [] (int i, int c) { return 0.5f * std::sin (0.0131f * (float) i + 1.7f * (float) c) * std::sin (0.00071f * (float) i); };
+    for (const bool modulated : { false, true })
+    {
+        Signal out[2];
+        const int blocks[2] = { 128, 1 };
+        for (int b = 0; b < 2; ++b)
+        {
+            WendrelixAudioProcessor proc;
+            setParam (proc, "feedback", 0.5f);
+            if (modulated)
+            {
+                setParam (proc, "modWave", 0.0f);
+                setParam (proc, "modDepth", 0.3f);
+            }
+            proc.prepareToPlay (48000.0, blocks[b]);
+            out[b] = run (proc, modulated ? 48000 : 4 * 48000 + 9000, blocks[b], input);
+        }
+        for (size_t i = 0; i < out[0].left.size(); ++i)
+        {
+            ASSERT_EQ (out[0].left[i], out[1].left[i]) << modulated << " sample " << i;
+            ASSERT_EQ (out[0].right[i], out[1].right[i]) << modulated << " sample " << i;
+        }
+    }
+}
