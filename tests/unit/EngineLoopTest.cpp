@@ -288,10 +288,14 @@ TEST (EngineLoop, AtTheShortestDistanceOfOneSampleAHeadHearsTheSampleJustRecorde
 TEST (EngineLoop, TheOutputDoesNotDependOnTheBlockSize)
 {
     // Steady heads over more than the whole line (four seconds), so that
-    // their reads cross its end, and a modulated patch; blocks of 128 run in
-    // sub-blocks, blocks of one sample by sample.
-    const auto input = [] (int i, int c) { return 0.5f * std::sin (0.0131f * (float) i + 1.7f * (float) c) * std::sin (0.00071f * (float) i); };
-    for (const bool modulated : { false, true })
+    // their reads cross its end; a globally modulated patch; and heads with
+    // their own square-wave modulation, duration gate, EQ, drive, tremolo and
+    // ring modulator. Blocks of 128 run in sub-blocks, blocks of one sample
+    // by sample.
+    enum class Patch { steady, globalSine, perHeadVoiced };
+    const auto input = [] (int i, int c)
+    { return 0.5f * std::sin (0.0131f * (float) i + 1.7f * (float) c) * std::sin (0.00071f * (float) i); };
+    for (const auto patch : { Patch::steady, Patch::globalSine, Patch::perHeadVoiced })
     {
         Signal out[2];
         const int blocks[2] = { 128, 1 };
@@ -299,18 +303,32 @@ TEST (EngineLoop, TheOutputDoesNotDependOnTheBlockSize)
         {
             WendrelixAudioProcessor proc;
             setParam (proc, "feedback", 0.5f);
-            if (modulated)
+            if (patch == Patch::globalSine)
             {
                 setParam (proc, "modWave", 0.0f);
                 setParam (proc, "modDepth", 0.3f);
             }
+            if (patch == Patch::perHeadVoiced)
+            {
+                setParam (proc, "modMode", 1.0f);
+                for (int k = 0; k < kNumHeads; ++k)
+                {
+                    setHeadParam (proc, "headModWave_", k, 3.0f);
+                    setHeadParam (proc, "headModDepth_", k, 0.1f * (float) k);
+                    setHeadParam (proc, "headModDuration_", k, 0.6f);
+                    setHeadParam (proc, "eqEnable_", k, 1.0f);
+                    setHeadParam (proc, "headDrive_", k, 0.5f);
+                    setHeadParam (proc, "tremoDep_", k, 0.5f);
+                    setHeadParam (proc, "ringMix_", k, 0.4f);
+                }
+            }
             proc.prepareToPlay (48000.0, blocks[b]);
-            out[b] = run (proc, modulated ? 48000 : 4 * 48000 + 9000, blocks[b], input);
+            out[b] = run (proc, patch == Patch::steady ? 4 * 48000 + 9000 : 48000, blocks[b], input);
         }
         for (size_t i = 0; i < out[0].left.size(); ++i)
         {
-            ASSERT_EQ (out[0].left[i], out[1].left[i]) << modulated << " sample " << i;
-            ASSERT_EQ (out[0].right[i], out[1].right[i]) << modulated << " sample " << i;
+            ASSERT_EQ (out[0].left[i], out[1].left[i]) << (int) patch << " sample " << i;
+            ASSERT_EQ (out[0].right[i], out[1].right[i]) << (int) patch << " sample " << i;
         }
     }
 }
