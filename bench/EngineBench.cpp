@@ -129,5 +129,5 @@ void fullPatchResonatorsMidi (benchmark::State& state) { runEngine (state, Patch
 
 BENCHMARK (defaultPatch)->Arg (32)->Arg (128)->Arg (512)->Unit (benchmark::kMicrosecond);
 BENCHMARK (fullPatch)->Arg (32)->Arg (128)->Arg (512)->Unit (benchmark::kMicrosecond);
-BENCHMARK (fullPatchResonatorsMidi)->Arg (128)->Unit (benchmark::kMicrosecond);
+BENCHMARK (fullPatchResonatorsMidi)->Arg (32)->Arg (128)->Arg (512)->Unit (benchmark::kMicrosecond);
 
