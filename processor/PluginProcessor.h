@@ -141,7 +141,8 @@ private:
     void publishBlockEnd (const BlockControl&);
 
     // ---- Resonator slot of the voice chain ----
-    float applyResonatorSlot (int head, int channel, float in, const BlockControl&, float gate) noexcept;
+    void applyResonatorSlot (int head, int channel, float* samples, const float* gates, int numSamples,
+                             const BlockControl&) noexcept;
     void clearResonators() noexcept;
     void prepareResonators (double newSampleRate);
 

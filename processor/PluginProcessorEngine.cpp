@@ -540,8 +540,7 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
             for (int i = 0; i < n; ++i)
                 y[i] = ringModulate (y[i], r.ringSin[i], ringMix * r.ringGate[i]);
         if (resonatorOn)
-            for (int i = 0; i < n; ++i)
-                y[i] = applyResonatorSlot (k, c, y[i], bc, r.resGate[i]);
+            applyResonatorSlot (k, c, y, r.resGate, n, bc);
 
         float* const wet = sb.wetSum[c];
         float* const fb = sb.feedbackSum[c];

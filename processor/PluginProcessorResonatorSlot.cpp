@@ -4,11 +4,14 @@
 
 #include "processor/PluginProcessor.h"
 
-float WendrelixAudioProcessor::applyResonatorSlot (int head, int channel, float in,
-                                                   const BlockControl& bc, float gate) noexcept
+void WendrelixAudioProcessor::applyResonatorSlot (int head, int channel, float* samples, const float* gates,
+                                                  int numSamples, const BlockControl& bc) noexcept
 {
-    return resonators[2 * head + channel].process (in, bc.resMode[head], bc.resPitchHz[head], (float) sampleRate,
-                                                   bc.resDecay[head], bc.resMix[head] * gate);
+    float mixes[SubBlock::kMaxSamples];
+    for (int i = 0; i < numSamples; ++i)
+        mixes[i] = bc.resMix[head] * gates[i];
+    resonators[2 * head + channel].processRun (samples, mixes, numSamples, bc.resMode[head], bc.resPitchHz[head],
+                                               (float) sampleRate, bc.resDecay[head]);
 }
 
 void WendrelixAudioProcessor::clearResonators() noexcept

@@ -67,6 +67,13 @@ float Resonator::process (float in, int mode, float freq, float sampleRate, floa
     return in;
 }
 
+void Resonator::processRun (float* samples, const float* mixes, int n, int mode, float freq, float sampleRate,
+                            float decay) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        samples[i] = process (samples[i], mode, freq, sampleRate, decay, mixes[i]);
+}
+
 float Resonator::loopGainFor (int delaySamples, float decay, float sampleRate) noexcept
 {
     if (delaySamples != gainDelay || decay != gainDecay || sampleRate != gainRate)

@@ -54,6 +54,10 @@ public:
     // 0.001 (or before prepare) the input passes and no state moves.
     float process (float in, int mode, float freq, float sampleRate, float decay, float mix) noexcept;
 
+    // n samples in place, sample i with mix mixes[i]; the same as n calls of process.
+    void processRun (float* samples, const float* mixes, int n, int mode, float freq, float sampleRate,
+                     float decay) noexcept;
+
     // Recomputes the twelve modal filters unless (mode, freq, decay) is the
     // cached triple; decay is the model's scaled decay in seconds.
     void rebuildModes (int mode, float freq, float decay, float sampleRate) noexcept;
