@@ -28,6 +28,9 @@ EngineParameters::EngineParameters (juce::AudioProcessorValueTreeState& apvts)
     fbBoost = find (apvts, PARAM_FB_BOOST);
     fbRms = find (apvts, PARAM_FB_RMS);
     modWave = find (apvts, PARAM_MOD_WAVE);
+    midiEnabled = find (apvts, PARAM_MIDI_ENABLED);
+    midiMode = find (apvts, PARAM_MIDI_MODE);
+    midiStopMode = find (apvts, PARAM_MIDI_STOP_MODE);
     modRate = find (apvts, PARAM_MOD_RATE);
     modRateFree = find (apvts, PARAM_MOD_RATE_FREE);
     modRateSync = find (apvts, PARAM_MOD_RATE_SYNC);

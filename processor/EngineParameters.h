@@ -21,6 +21,7 @@ struct EngineParameters
     Value feedback, mix, wetGain, loopFeedback, limiterOn, fbBoost, fbRms;
     Value modWave, modRate, modRateFree, modRateSync, modDepth, modDuration, modMode;
     Value musicalMode, musicalPitch;
+    Value midiEnabled, midiMode, midiStopMode;
 
     struct Head
     {

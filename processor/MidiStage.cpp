@@ -6,13 +6,6 @@
 
 namespace
 {
-int choiceIndex (juce::AudioProcessorValueTreeState& apvts, const juce::String& id) noexcept
-{
-    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter (id)))
-        return choice->getIndex();
-    return 0;
-}
-
 float rawValue (juce::AudioProcessorValueTreeState& apvts, const juce::String& id) noexcept
 {
     if (auto* value = apvts.getRawParameterValue (id))
@@ -47,9 +40,13 @@ void MidiStage::run (const juce::MidiBuffer& midi) noexcept
 
 void MidiStage::readSettingsAndGates() noexcept
 {
-    midiOn = rawValue (proc.apvts, PARAM_MIDI_ENABLED) > 0.5f;
-    mode = choiceIndex (proc.apvts, PARAM_MIDI_MODE);
-    stop = choiceIndex (proc.apvts, PARAM_MIDI_STOP_MODE);
+    // Through the engine's handles: a look-up by identifier is a tree search
+    // with string compares, which short blocks would pay for every time.
+    using P = EngineParameters;
+    const auto& params = proc.engineParameters();
+    midiOn = P::isOn (params.midiEnabled);
+    mode = P::index (params.midiMode);
+    stop = P::index (params.midiStopMode);
 
     // Uses the notes as they were before this block's events, so a head's gate
     // follows its note one block later.

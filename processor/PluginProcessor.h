@@ -118,6 +118,9 @@ public:
     // writes engine state.
     std::atomic<bool> transportResetRequested { false };
 
+    // The engine's handles on the raw parameter values (audio thread).
+    const EngineParameters& engineParameters() const noexcept { return params; }
+
 private:
     using Smoother = juce::SmoothedValue<float>;
 
