@@ -79,5 +79,9 @@ EngineParameters::EngineParameters (juce::AudioProcessorValueTreeState& apvts)
         h.eqLowCut = find (apvts, headEQLowCutIDStr[k]);
         h.eqHighCut = find (apvts, headEQHighCutIDStr[k]);
         h.eqEnable = find (apvts, headEQEnableIDStr[k]);
+        h.resMidiTranspose = find (apvts, headResMidiTransposeIDStr[k]);
+        h.ringMidiTranspose = find (apvts, headRingMidiTransposeIDStr[k]);
+        h.resPitchParameter = apvts.getParameter (headResPitchIDStr[k]);
+        jassert (h.resPitchParameter != nullptr);
     }
 }

@@ -31,6 +31,8 @@ struct EngineParameters
         Value drive, tremoloRate, tremoloDepth, ringFreq, ringMix;
         Value resMode, resPitch, resDecay, resMix;
         Value offset, offsetL, offsetR, eqLowCut, eqHighCut, eqEnable;
+        Value resMidiTranspose, ringMidiTranspose;
+        juce::RangedAudioParameter* resPitchParameter; // written back to the host for a held note
     };
 
     Head heads[kNumHeads];

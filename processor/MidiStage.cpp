@@ -4,16 +4,6 @@
 
 #include "processor/PluginProcessor.h"
 
-namespace
-{
-float rawValue (juce::AudioProcessorValueTreeState& apvts, const juce::String& id) noexcept
-{
-    if (auto* value = apvts.getRawParameterValue (id))
-        return value->load (std::memory_order_relaxed);
-    return 0.0f;
-}
-} // namespace
-
 MidiStage::MidiStage (WendrelixAudioProcessor& processor, HeadIo headIo) noexcept
     : proc (processor), io (headIo)
 {
@@ -271,8 +261,9 @@ void MidiStage::assignNoteToHead (int head, float freq, int note, std::int8_t ch
 
 void MidiStage::noteTuning (int head, float freq) noexcept
 {
-    const float resTranspose = rawValue (proc.apvts, headResMidiTransposeIDStr[head]);
-    const float ringTranspose = rawValue (proc.apvts, headRingMidiTransposeIDStr[head]);
+    const auto& h = proc.engineParameters().heads[head];
+    const float resTranspose = EngineParameters::get (h.resMidiTranspose);
+    const float ringTranspose = EngineParameters::get (h.ringMidiTranspose);
     const float resHz = juce::jlimit (20.0f, 4000.0f, freq * std::exp2 (resTranspose / 12.0f));
     // No ceiling for the ring: a high note transposed up may go far above the knob's range.
     const float ringHz = std::max (10.0f, freq * std::exp2 (ringTranspose / 12.0f));
@@ -280,6 +271,6 @@ void MidiStage::noteTuning (int head, float freq) noexcept
     io.resPitchHz[head] = resHz;
     io.ringFreqHz[head] = ringHz;
 
-    if (auto* pitch = proc.apvts.getParameter (headResPitchIDStr[head]))
+    if (auto* pitch = h.resPitchParameter)
         pitch->setValueNotifyingHost (pitch->convertTo0to1 (resHz));
 }
