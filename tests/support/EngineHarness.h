@@ -93,6 +93,27 @@ inline int peakIndex (const std::vector<float>& x, int from = 0, int to = -1)
     return best;
 }
 
+// Frequency in Hz of a signal from its rising zero crossings in [from, to),
+// interpolated between samples; 0 when it crosses fewer than twice.
+inline double zeroCrossingFrequency (const std::vector<float>& x, int from, int to, double sampleRate)
+{
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+    for (int i = std::max (1, from); i < to; ++i)
+    {
+        const float a = x[(size_t) i - 1], b = x[(size_t) i];
+        if (a < 0.0f && b >= 0.0f)
+        {
+            const double at = (double) (i - 1) + (double) a / (double) (a - b);
+            if (crossings == 0)
+                first = at;
+            last = at;
+            ++crossings;
+        }
+    }
+    return crossings < 2 ? 0.0 : (double) (crossings - 1) * sampleRate / (last - first);
+}
+
 struct FakePlayHead : juce::AudioPlayHead
 {
     double bpm = 120.0;

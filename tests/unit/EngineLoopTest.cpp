@@ -216,7 +216,9 @@ TEST (EngineLoop, ResetRequestEmptiesTheLoopSilencesTheBlockAndSendsNotesOff)
 
 TEST (EngineLoop, ModulationJumpsAreCrossfadedAndGlidesStaySmooth)
 {
-    struct Case { int wave; const char* name; } cases[] = { { 3, "Square" }, { 1, "Sawtooth" }, { 0, "Sine" } };
+    // S&H jumps by random amounts, at 2 Hz several times a run.
+    struct Case { int wave; const char* name; } cases[] = { { 3, "Square" }, { 1, "Sawtooth" }, { 5, "S&H" },
+                                                            { 0, "Sine" } };
     for (const auto& c : cases)
     {
         WendrelixAudioProcessor proc;

@@ -131,3 +131,39 @@ TEST (EngineRobustness, NonFiniteInputIsForgottenWithinALoopLength)
         EXPECT_NEAR (level, referenceLevel, 1.0e-3f) << "the input level did not recover from " << bad;
     }
 }
+
+TEST (EngineRobustness, EveryParameterNanForOneBlockLeavesTheSoundIntact)
+{
+    // A host can hand over NaN for a parameter. Here every one is NaN for a
+    // block, with a fully wet Bell resonator whose memories would keep a NaN.
+    WendrelixAudioProcessor proc;
+    setHeadParam (proc, "resMode_", 0, 3.0f);
+    setHeadParam (proc, "resMix_", 0, 1.0f);
+    proc.prepareToPlay (48000.0, 256);
+    const auto sine = [] (int i, int c) { return 0.4f * std::sin ((float) i * 0.031f + (float) c); };
+    const auto rmsOfTail = [] (const Signal& s)
+    {
+        double sum = 0.0;
+        for (size_t i = s.left.size() / 2; i < s.left.size(); ++i)
+            sum += (double) s.left[i] * s.left[i];
+        return std::sqrt (sum / (double) (s.left.size() / 2));
+    };
+
+    const double before = rmsOfTail (run (proc, 96000, 256, sine));
+    ASSERT_GT (before, 0.01);
+
+    auto& params = proc.getParameters();
+    std::vector<float> saved;
+    for (auto* p : params)
+    {
+        saved.push_back (p->getValue());
+        p->setValue (std::numeric_limits<float>::quiet_NaN());
+    }
+    EXPECT_TRUE (allFiniteWithin (run (proc, 256, 256, sine), kCeiling));
+
+    for (int i = 0; i < params.size(); ++i)
+        params[i]->setValue (saved[(size_t) i]);
+    const auto after = run (proc, 96000, 256, sine);
+    EXPECT_TRUE (allFiniteWithin (after, kCeiling));
+    EXPECT_NEAR (rmsOfTail (after), before, 0.5 * before);
+}

@@ -118,11 +118,15 @@ TEST_F (SpinnerTest, ClicksAndGestures)
     EXPECT_EQ (copied, (std::vector<int> { 7, 7 })); // press and drag
     EXPECT_EQ (spinner.value, 7);
 
-    spinner.mouseDoubleClick (mouseEvent (spinner, { 10, 10 }, left));
-    EXPECT_EQ (spinner.value, 0);
-    EXPECT_EQ (changes, (std::vector<int> { 0 }));
-    spinner.mouseDoubleClick (mouseEvent (spinner, { 10, 10 }, left));
-    EXPECT_EQ (changes.size(), 1u);
+    // A double-click resets any other value, below 0 too, and at 0 does nothing.
+    for (const int start : { 7, -5, -96, 0 })
+    {
+        spinner.value = start;
+        changes.clear();
+        spinner.mouseDoubleClick (mouseEvent (spinner, { 10, 10 }, left));
+        EXPECT_EQ (spinner.value, 0) << start;
+        EXPECT_EQ (changes, start != 0 ? std::vector<int> { 0 } : std::vector<int> {}) << start;
+    }
 
     EXPECT_EQ (spinner.menusShown, 0); // no parameter tree: no menu
 }
