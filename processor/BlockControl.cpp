@@ -57,7 +57,11 @@ MusicalRate musicalModRate (bool modeOn, float pitch, float effectiveDepth, int 
     if (! modeOn || std::abs (pitch) <= 0.01f || effectiveDepth <= 0.001f)
         return m;
 
-    const double r = std::pow (2.0, std::abs ((double) pitch) / 12.0) - 1.0;
+    // The head plays at speed 2^(pitch / 12) when its read distance changes
+    // by 1 - speed per sample: a falling ramp shortens it to play higher, a
+    // rising one lengthens it to play lower.
+    const double speed = std::pow (2.0, (double) pitch / 12.0);
+    const double r = std::abs (speed - 1.0);
     const double sweep = 0.12 * (double) effectiveDepth * (double) loopLength;
     double rate = 0.0;
     if (wave == 2)
@@ -68,7 +72,7 @@ MusicalRate musicalModRate (bool modeOn, float pitch, float effectiveDepth, int 
     else
     {
         rate = sampleRate * r / (2.0 * sweep);
-        m.wave = pitch > 0.0f ? 1 : 4;
+        m.wave = pitch > 0.0f ? 4 : 1;
     }
     m.rateHz = (float) juce::jlimit (0.01, 100.0, rate);
     m.active = true;

@@ -30,13 +30,14 @@ TEST (BlockControl, MusicalModePicksRateAndWave)
     const float L = 48000.0f;
     const float depth = 0.5f;
     const double sweep = 0.12 * depth * L;
-    const double octaveRatio = 1.0; // 2^(12/12) - 1
-
+    // The read distance changes by |2^(pitch / 12) - 1| per sample.
     struct Case { float pitch; int wave; int expectedWave; double expectedRate; } cases[] = {
-        { 12.0f, 0, 1, sr * octaveRatio / (2.0 * sweep) },     // Sine becomes a rising ramp
-        { -12.0f, 0, 4, sr * octaveRatio / (2.0 * sweep) },    // ... or a falling one
-        { 12.0f, 2, 2, sr * octaveRatio / (4.0 * sweep) },     // Triangle stays, at half the rate
-        { 7.0f, 5, 1, sr * (std::pow (2.0, 7.0 / 12.0) - 1.0) / (2.0 * sweep) },
+        { 12.0f, 0, 4, sr * 1.0 / (2.0 * sweep) },   // Sine becomes a falling ramp: the distance shrinks
+        { -12.0f, 0, 1, sr * 0.5 / (2.0 * sweep) },  // ... or a rising one, at half the change
+        { 12.0f, 2, 2, sr * 1.0 / (4.0 * sweep) },   // Triangle stays, at half the rate
+        { -12.0f, 2, 2, sr * 0.5 / (4.0 * sweep) },
+        { 7.0f, 5, 4, sr * (std::pow (2.0, 7.0 / 12.0) - 1.0) / (2.0 * sweep) },
+        { -7.0f, 5, 1, sr * (1.0 - std::pow (2.0, -7.0 / 12.0)) / (2.0 * sweep) },
     };
     for (const auto& c : cases)
     {
