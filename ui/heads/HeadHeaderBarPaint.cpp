@@ -1,0 +1,201 @@
+// Header bar: the meters' ballistics, the note names, painting of the columns
+// and the "M" buttons' square LED style. Message thread; levels linear 0..1.
+#include "ui/heads/HeadHeaderBar.h"
+
+#include "ui/controls/Palette.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int kLeftMeterY = 1, kRightMeterY = 10, kMeterW = 108, kMeterH = 7;
+constexpr int kTitleY = 18, kTitleH = 16;
+
+// A non-finite level from the engine must not stay in the displayed value for
+// good: NaN reads as silence, infinity as full scale.
+float finiteLevel (float t) noexcept
+{
+    if (std::isnan (t))
+        return 0.0f;
+    return std::isinf (t) ? (t > 0.0f ? 1.0f : 0.0f) : t;
+}
+
+float approach (float shown, float target) noexcept
+{
+    return shown + (target - shown) * (target > shown ? 0.7f : 0.08f);
+}
+} // namespace
+
+int HeadHeaderBar::meterSegments (float level) noexcept
+{
+    if (! (level >= 0.001f))
+        return 0;
+
+    const float f = std::log10 (level) / 3.0f + 1.0f;   // -60..0 dB -> 0..1
+    return f > 1.0f ? kMeterSegments : juce::jlimit (0, kMeterSegments, juce::roundToInt (f * (float) kMeterSegments));
+}
+
+juce::String HeadHeaderBar::noteName (int note)
+{
+    static const char* const noteNames[12] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+    if (note < 0)
+        return {};
+    return juce::String (noteNames[note % 12]) + juce::String (note / 12 - 1);
+}
+
+juce::Rectangle<int> HeadHeaderBar::meterArea (int head)
+{
+    return { kColumnPitch * head + 3, kLeftMeterY, kMeterW, kRightMeterY + kMeterH - kLeftMeterY };
+}
+
+juce::Rectangle<int> HeadHeaderBar::titleArea (int head)
+{
+    return { kColumnPitch * head + 2, kTitleY, kColumnPitch - 4, kTitleH };
+}
+
+void HeadHeaderBar::updateLevels (const float* left, const float* right)
+{
+    for (int h = 0; h < kNumHeads; ++h)
+    {
+        const int before = meterSegments (meterLevelL[h]) * 1000 + meterSegments (meterLevelR[h]);
+        meterLevelL[h] = approach (meterLevelL[h], finiteLevel (left[h]));
+        meterLevelR[h] = approach (meterLevelR[h], finiteLevel (right[h]));
+
+        // Only a meter whose lit length changed needs drawing again.
+        if (meterSegments (meterLevelL[h]) * 1000 + meterSegments (meterLevelR[h]) != before)
+            repaint (meterArea (h));
+    }
+}
+
+void HeadHeaderBar::setMidiNote (int head, int note)
+{
+    if (head < 0 || head >= kNumHeads || midiNote[head] == note)
+        return;
+
+    midiNote[head] = note;
+    repaint (titleArea (head));
+}
+
+void HeadHeaderBar::paintMeter (juce::Graphics& g, int x, int y, float level) const
+{
+    g.setColour (juce::Colour (0xff080604));
+    g.fillRect (x + 3, y, kMeterW, kMeterH);
+
+    const int n = meterSegments (level);
+    for (int k = 0; k < n; ++k)
+    {
+        g.setColour (meterRampColour ((float) k / (float) kMeterSegments).withAlpha (0.92f));
+        g.fillRect (x + 4 + k, y + 1, 1, 5);
+    }
+
+    g.setColour (juce::Colour (0xff2a1e0a));
+    g.drawRect (x + 3, y, kMeterW, kMeterH, 1);
+}
+
+void HeadHeaderBar::paintColumn (juce::Graphics& g, int i) const
+{
+    const int x = kColumnPitch * i;
+    const int h = getHeight();
+
+    const juce::Rectangle<float> card ((float) (x + 2), 0.0f, 110.0f, (float) h);
+    g.setColour (juce::Colour (0xff0a0c1a));
+    g.fillRoundedRectangle (card, 3.0f);
+    g.setColour (juce::Colour (0xff2a3060));
+    g.drawRoundedRectangle (card, 3.0f, 1.0f);
+
+    if (i < kNumHeads - 1)
+    {
+        g.setColour (juce::Colour (0xff00c8e0).withAlpha (0.35f));
+        g.fillRect (x + 113, 2, 1, juce::jmax (0, h - 4));
+    }
+
+    paintMeter (g, x, kLeftMeterY, meterLevelL[i]);
+    paintMeter (g, x, kRightMeterY, meterLevelR[i]);
+
+    g.setColour (juce::Colour (0xff00c8e0));
+    g.setFont (juce::Font (10.5f, juce::Font::bold));
+    g.drawText ("HEAD " + juce::String (i + 1), titleArea (i), juce::Justification::centred, true);
+
+    if (midiNote[i] >= 0)
+    {
+        g.setColour (juce::Colour (0xff00ff80));
+        g.setFont (juce::Font (10.0f, juce::Font::bold));
+        g.drawText (noteName (midiNote[i]), x + 18, kTitleY, 28, kTitleH, juce::Justification::centredLeft, true);
+    }
+
+    g.setColour (juce::Colour (0xff1a2040));
+    for (const int sx : { x + 39, x + 74 })
+        g.fillRect (sx, 62, 1, juce::jmax (0, h - 6 - 62));
+}
+
+void HeadHeaderBar::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff060710));
+
+    // A meter tick repaints a few small rectangles: skip the columns outside them.
+    const auto clip = g.getClipBounds();
+    for (int i = 0; i < kNumHeads; ++i)
+        if (clip.intersects (juce::Rectangle<int> (kColumnPitch * i, 0, kColumnPitch, getHeight())))
+            paintColumn (g, i);
+
+    g.setColour (juce::Colour (0xff1a2040));
+    g.fillRect (0, getHeight() - 1, getWidth(), 1);
+}
+
+void HeadHeaderBar::SquareLedLnF::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
+                                                        bool, bool)
+{
+    auto r = button.getLocalBounds().toFloat();
+    r = r.withSizeKeepingCentre (juce::jmax (0.0f, r.getWidth() - 1.0f), juce::jmax (0.0f, r.getHeight() - 1.0f));
+
+    if (button.isEnabled())
+    {
+        const auto c = button.findColour (juce::TextButton::buttonColourId);
+        g.setColour (c);
+        g.fillRect (r);
+        g.setColour (c.brighter (0.4f));
+        g.drawRect (r, 1.0f);
+        return;
+    }
+
+    g.setColour (juce::Colour (0xff0a0b10));
+    g.fillRect (r);
+    g.setColour (juce::Colour (0xff222233));
+    g.drawRect (r, 1.0f);
+}
+
+void HeadHeaderBar::SquareLedLnF::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
+{
+    const auto text = button.getButtonText();
+    if (text.isEmpty())
+        return;
+
+    const float W = (float) button.getWidth(), H = (float) button.getHeight();
+
+    if (text != "M")
+    {
+        g.setColour (button.findColour (juce::TextButton::textColourOffId));
+        g.setFont (juce::Font (0.65f * H, juce::Font::bold));
+        g.drawFittedText (text, button.getLocalBounds(), juce::Justification::centred, 1);
+        return;
+    }
+
+    // A three-key keyboard: dimmed when the button is disabled, brighter keys when on.
+    const float e = button.isEnabled() ? 1.0f : 0.22f;
+    const float top = 0.18f * H, left = 0.1f * W;
+    const float kh = H - 2.0f * 0.18f * H, kw = (W - 2.0f * 0.1f * W) / 3.0f;
+
+    g.setColour (juce::Colours::white.withAlpha ((button.getToggleState() ? 0.9f : 0.28f) * e));
+    for (int j = 0; j < 3; ++j)
+        g.fillRect (left + (float) j * kw + 0.5f, top, kw - 1.0f, kh);
+
+    const float bw = 0.85f * kw, bh = 0.55f * kh, half = 0.5f * bw;
+    const float x1 = left + kw - half - 0.18f * kw, x2 = left + 2.0f * kw - half + 0.18f * kw;
+    g.setColour (juce::Colours::black.withAlpha (e));
+    g.fillRect (x1, top, bw, bh);
+    g.fillRect (x2, top, bw, bh);
+
+    g.setColour (juce::Colour (0xff07080f).withAlpha (e));
+    g.fillRect (x1 + half - 0.75f, top + bh, 1.5f, kh - bh);
+    g.fillRect (x2 + half - 0.75f, top + bh, 1.5f, kh - bh);
+}
