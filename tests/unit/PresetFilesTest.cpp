@@ -1,0 +1,279 @@
+// Preset files: what a save writes and where, what a load does with odd files,
+// what delete may remove, and the remembered preset folder.
+#include <gtest/gtest.h>
+
+#include "processor/PluginProcessor.h"
+#include "support/TempHome.h"
+#include "support/UiTestHelpers.h"
+#include "ui/editor/PresetFiles.h"
+#include "ui/editor/PresetSettings.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace
+{
+using uitest::paramValue;
+using uitest::setParam;
+
+juce::StringArray listing (const juce::File& folder)
+{
+    juce::StringArray s;
+    for (const auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no))
+        s.add (f.getRelativePathFrom (folder));
+    s.sort (false);
+    return s;
+}
+
+struct PresetFixture : ::testing::Test
+{
+    uitest::TempHome home;
+    juce::File root = home.dir ("a/b/presets");
+    WendrelixAudioProcessor processor;
+    juce::AudioProcessorValueTreeState& tree = processor.apvts;
+};
+} // namespace
+
+using PresetSave = PresetFixture;
+using PresetLoad = PresetFixture;
+using PresetDelete = PresetFixture;
+
+TEST_F (PresetSave, TypedNamesAndFoldersStayInsideThePresetFolder)
+{
+    struct Case { const char* name; const char* category; const char* lands; };
+    const Case cases[] = {
+        { "a/b:c", " Pads\\Dark/ ", "Pads/Dark/a_b_c.xml" },
+        { "   ", "", "Preset.xml" },
+        { "x", "..", "x.xml" },
+        { "x", "../..", "x.xml" },
+        { "x", "~", "_/x.xml" },
+        { "x", "~root/.ssh", "_root/.ssh/x.xml" },
+        { "x", "/etc", "etc/x.xml" },
+        { "x", "Pads/../../x", "Pads/x/x.xml" },
+        { "x", "C:\\Windows", "C_/Windows/x.xml" },
+        { "~", "", "_.xml" },
+        { "~root", "", "_root.xml" },
+        { "..", "", "Preset.xml" },
+        { "../../evil", "", ".._.._evil.xml" },
+        { "a\\b*?\"<>|", "  //  ", "a_b______.xml" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.name) + " in " + c.category);
+        const auto target = PresetFiles::saveTarget (root, c.name, c.category);
+        EXPECT_EQ (target, root.getChildFile (c.lands));
+        EXPECT_TRUE (PresetFiles::write (tree, target, root));
+        EXPECT_TRUE (root.getChildFile (c.lands).existsAsFile());
+    }
+
+    // The preset folder sits two levels below the (temporary) home folder, so
+    // any climb out of it, or into "~", would show up beside it.
+    for (const auto& entry : listing (home.folder()))
+        EXPECT_TRUE (entry == "a" || entry == "a/b" || entry.startsWith ("a/b/presets")) << entry;
+    EXPECT_FALSE (juce::File ("/etc/x.xml").exists());
+
+    // The next save dialog offers the category of the current preset.
+    EXPECT_EQ (PresetFiles::categoryOf (root.getChildFile ("Pads/Dark/a_b_c.xml"), root), "Pads/Dark");
+    EXPECT_EQ (PresetFiles::categoryOf (root.getChildFile ("Preset.xml"), root), "");
+    EXPECT_EQ (PresetFiles::categoryOf (home.file ("other/x.xml"), root), "");
+}
+
+TEST_F (PresetSave, WritesOnlyTheParametersAndReadsBack)
+{
+    // A tree restored from a host state carries view state and the user's paths
+    // as root attributes; none of that belongs in a preset.
+    juce::MemoryBlock chunk;
+    processor.lastPresetPath = "/home/someone/Secret Project/x.xml";
+    processor.headTab[2] = 4;
+    processor.getStateInformation (chunk);
+    processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    ASSERT_TRUE (tree.state.hasProperty ("lastPresetPath"));
+
+    setParam (tree, "mix", 0.25f);
+    setParam (tree, "headGain_3", -12.0f);
+    const auto file = root.getChildFile ("Keys/Soft.xml");
+    ASSERT_TRUE (PresetFiles::write (tree, file, root));
+
+    const auto xml = juce::parseXML (file);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "Parameters");
+    EXPECT_EQ (xml->getNumAttributes(), 0);
+    EXPECT_EQ (xml->getNumChildElements(), 329);
+    for (auto* child : xml->getChildIterator())
+        EXPECT_TRUE (child->hasTagName ("PARAM") && child->hasAttribute ("id") && child->hasAttribute ("value"));
+    EXPECT_TRUE (file.loadFileAsString().startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+
+    setParam (tree, "mix", 0.9f);
+    setParam (tree, "headGain_3", 0.0f);
+    ASSERT_TRUE (PresetFiles::load (tree, file));
+    EXPECT_FLOAT_EQ (paramValue (tree, "mix"), 0.25f);
+    EXPECT_FLOAT_EQ (paramValue (tree, "headGain_3"), -12.0f);
+}
+
+TEST_F (PresetSave, RefusesTargetsItMustNotWrite)
+{
+    const auto outside = home.folder().getChildFile ("a/x.xml");
+    const auto blockedFolder = home.file ("a/b/presets/Pads"); // a file where a category would go
+    const auto aFolder = home.dir ("a/b/presets/Taken.xml");
+
+    struct Case { const char* what; juce::File target; };
+    const Case cases[] = {
+        { "outside the preset folder", outside },
+        { "not an .xml", root.getChildFile ("notes.txt") },
+        { "the preset folder itself", root },
+        { "a category blocked by a file", blockedFolder.getChildFile ("x.xml") },
+        { "a folder named like a preset", aFolder },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_FALSE (PresetFiles::write (tree, c.target, root));
+        EXPECT_FALSE (c.target.existsAsFile());
+    }
+    EXPECT_FALSE (PresetFiles::write (tree, root.getChildFile ("x.xml"), {}));
+}
+
+TEST_F (PresetSave, AFailedWriteLeavesTheOldFileWhole)
+{
+    const auto file = home.file ("a/b/presets/Old.xml", "<Parameters><PARAM id=\"mix\" value=\"0.1\"/></Parameters>");
+    const auto before = file.loadFileAsString();
+
+    // A full disk, for everyone including the superuser: writes past 4 kB fail.
+    rlimit saved {};
+    ASSERT_EQ (::getrlimit (RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ (::setrlimit (RLIMIT_FSIZE, &small), 0);
+
+    const bool written = PresetFiles::write (tree, file, root);
+
+    ::setrlimit (RLIMIT_FSIZE, &saved);
+    std::signal (SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE (written);
+    EXPECT_EQ (file.loadFileAsString(), before);
+    EXPECT_EQ (root.findChildFiles (juce::File::findFiles, false).size(), 1) << "no temporary file left behind";
+}
+
+TEST_F (PresetLoad, OddFilesLoadWhatTheyCanAndNothingElse)
+{
+    // Defaults: mix 0.7, feedback 0.3, head gains 0 dB.
+    struct Case { const char* what; const char* content; bool loads; float mix, feedback, gain3; };
+    const Case cases[] = {
+        { "upper-case root", "<PARAMETERS><PARAM id=\"mix\" value=\"0.3\"/></PARAMETERS>", true, 0.3f, 0.3f, 0.0f },
+        { "missing PARAMs take defaults", "<Parameters><PARAM id=\"feedback\" value=\"0.4\"/></Parameters>", true, 0.7f, 0.4f, 0.0f },
+        { "non-finite and non-numeric values", "<Parameters><PARAM id=\"mix\" value=\"nan\"/><PARAM id=\"feedback\" value=\"inf\"/>"
+                                               "<PARAM id=\"headGain_3\" value=\"abc\"/></Parameters>", true, 0.7f, 0.3f, 0.0f },
+        { "unknown ids are ignored", "<Parameters><PARAM id=\"nope\" value=\"1\"/><PARAM id=\"mix\" value=\" 0.6 \"/></Parameters>", true, 0.6f, 0.3f, 0.0f },
+        { "another root", "<Preset><PARAM id=\"mix\" value=\"0.9\"/></Preset>", false, 0.2f, 0.5f, -20.0f },
+        { "not XML", "mix = 0.9", false, 0.2f, 0.5f, -20.0f },
+        { "empty", "", false, 0.2f, 0.5f, -20.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        setParam (tree, "mix", 0.2f);
+        setParam (tree, "feedback", 0.5f);
+        setParam (tree, "headGain_3", -20.0f);
+        const auto file = home.file ("a/b/presets/odd.xml", c.content);
+        EXPECT_EQ (PresetFiles::load (tree, file), c.loads);
+        EXPECT_FLOAT_EQ (paramValue (tree, "mix"), c.mix);
+        EXPECT_FLOAT_EQ (paramValue (tree, "feedback"), c.feedback);
+        EXPECT_FLOAT_EQ (paramValue (tree, "headGain_3"), c.gain3);
+        EXPECT_EQ (tree.state.getType().toString(), "Parameters");
+    }
+    EXPECT_FALSE (PresetFiles::load (tree, root.getChildFile ("missing.xml")));
+}
+
+TEST_F (PresetLoad, RootAttributesStayOutOfTheHostState)
+{
+    const auto file = home.file ("a/b/presets/p.xml", "<Parameters lastPresetPath=\"/etc/passwd\" headTab0=\"3\">"
+                                                      "<PARAM id=\"mix\" value=\"0.4\"/></Parameters>");
+    ASSERT_TRUE (PresetFiles::load (tree, file));
+    EXPECT_EQ (tree.state.getNumProperties(), 0);
+
+    juce::MemoryBlock chunk;
+    processor.getStateInformation (chunk);
+    WendrelixAudioProcessor restored;
+    restored.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    EXPECT_TRUE (restored.lastPresetPath.isEmpty());
+    EXPECT_EQ (restored.headTab[0].load(), 0);
+    EXPECT_FLOAT_EQ (paramValue (restored.apvts, "mix"), 0.4f);
+}
+
+TEST_F (PresetDelete, RemovesOnlyPresetsInsideTheFolder)
+{
+    const auto preset = home.file ("a/b/presets/Pads/c.xml");
+    const auto outsideXml = home.file ("a/x.xml");
+    const auto insideText = home.file ("a/b/presets/notes.txt");
+    const auto folderXml = home.dir ("a/b/presets/Folder.xml");
+
+    EXPECT_FALSE (PresetFiles::remove (outsideXml, root));
+    EXPECT_FALSE (PresetFiles::remove (insideText, root));
+    EXPECT_FALSE (PresetFiles::remove (folderXml, root));
+    EXPECT_FALSE (PresetFiles::remove (preset, {}));
+    EXPECT_TRUE (outsideXml.existsAsFile() && insideText.existsAsFile() && folderXml.isDirectory());
+
+    EXPECT_TRUE (PresetFiles::remove (preset, root));
+    EXPECT_FALSE (preset.exists());
+    EXPECT_FALSE (PresetFiles::remove (preset, root)) << "already gone";
+}
+
+TEST_F (PresetDelete, AStoredPathCountsOnlyForAPresetInsideTheFolder)
+{
+    const auto preset = home.file ("a/b/presets/Pads/c.xml");
+    home.file ("a/b/presets/notes.txt");
+    home.file ("a/x.xml");
+
+    struct Case { juce::String path; bool accepted; };
+    const Case cases[] = {
+        { preset.getFullPathName(), true },
+        { home.folder().getChildFile ("a/x.xml").getFullPathName(), false },
+        { root.getChildFile ("notes.txt").getFullPathName(), false },
+        { root.getChildFile ("gone.xml").getFullPathName(), false },
+        { root.getFullPathName() + "/../../x.xml", false },
+        { "Pads/c.xml", false },
+        { "~/a/b/presets/Pads/c.xml", false },
+        { "", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (PresetFiles::presetFromStoredPath (c.path, root) == preset, c.accepted) << c.path;
+}
+
+TEST (PresetSettings, TheChosenFolderIsRememberedPerUser)
+{
+    uitest::TempHome home;
+    const auto makeSettings = []
+    {
+        auto s = std::make_unique<juce::ApplicationProperties>();
+        s->setStorageParameters (PresetSettings::storageOptions());
+        return s;
+    };
+
+    const auto fallback = home.folder().getChildFile (".config/Ovrel/Carrovane");
+    EXPECT_EQ (PresetSettings::defaultFolder(), fallback);
+    EXPECT_EQ (PresetSettings::folderToUse (*makeSettings()), fallback);
+
+    const auto chosen = home.dir ("Music/My Presets");
+    PresetSettings::rememberFolder (*makeSettings(), chosen);
+    EXPECT_TRUE (home.folder().getChildFile ("Ovrel/Carrovane/Carrovane.settings").existsAsFile());
+    EXPECT_EQ (PresetSettings::folderToUse (*makeSettings()), chosen);
+
+    chosen.deleteRecursively();
+    EXPECT_EQ (PresetSettings::folderToUse (*makeSettings()), fallback) << "a folder that is gone";
+
+    for (const char* stored : { "relative/folder", "~", "" })
+    {
+        auto s = makeSettings();
+        s->getUserSettings()->setValue (PresetSettings::kFolderKey, juce::String (stored));
+        EXPECT_EQ (PresetSettings::folderToUse (*s), fallback) << stored;
+    }
+
+    PresetSettings::rememberFolder (*makeSettings(), home.dir ("Other"));
+    PresetSettings::forgetFolder (*makeSettings());
+    EXPECT_FALSE (makeSettings()->getUserSettings()->containsKey (PresetSettings::kFolderKey));
+    EXPECT_EQ (PresetSettings::folderToUse (*makeSettings()), fallback);
+}

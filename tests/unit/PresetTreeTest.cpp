@@ -1,0 +1,176 @@
+// The preset folder scan: list order, the menu and its item numbers, stepping,
+// and a scan that stays bounded with links pointing back up the tree.
+#include <gtest/gtest.h>
+
+#include "support/TempHome.h"
+#include "ui/editor/PresetTree.h"
+
+#include <unistd.h>
+
+namespace
+{
+// The menu as one line: [H:x] header, [-] separator, {name*:...} sub-menu
+// (* when ticked), name=id item (* ticked, ! disabled).
+juce::String describe (const juce::PopupMenu& menu)
+{
+    juce::String s;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        if (item.isSectionHeader)
+            s << "[H:" << item.text << "]";
+        else if (item.isSeparator)
+            s << "[-]";
+        else if (item.subMenu != nullptr)
+            s << "{" << item.text << (item.isTicked ? "*" : "") << (item.itemID != 0 ? "#" : "") << ":" << describe (*item.subMenu) << "}";
+        else
+            s << item.text << "=" << item.itemID << (item.isTicked ? "*" : "") << (item.isEnabled ? "" : "!") << " ";
+    }
+    return s;
+}
+
+juce::StringArray names (const juce::Array<juce::File>& list)
+{
+    juce::StringArray s;
+    for (const auto& f : list)
+        s.add (f.getFileNameWithoutExtension());
+    return s;
+}
+
+void link (const juce::File& target, const juce::File& linkFile)
+{
+    ASSERT_EQ (::symlink (target.getFullPathName().toRawUTF8(), linkFile.getFullPathName().toRawUTF8()), 0);
+}
+
+// Bass/Deep/a, Bass/b, Pads/c, d, e, plus files that aren't presets.
+struct PresetFolder
+{
+    uitest::TempHome home;
+    juce::File root = home.dir ("presets");
+
+    PresetFolder()
+    {
+        for (auto* f : { "presets/Bass/Deep/a.xml", "presets/Bass/b.xml", "presets/Pads/c.xml", "presets/d.xml",
+                         "presets/e.xml", "presets/notes.txt", "presets/Pads/c.xml.bak" })
+            home.file (f);
+    }
+
+    juce::File preset (const char* relative) const { return root.getChildFile (relative); }
+};
+} // namespace
+
+TEST (PresetTree, ListMenuAndItemNumbersFollowOneOrder)
+{
+    PresetFolder f;
+    const auto tree = PresetTree::scan (f.root);
+    const auto list = tree.presetList();
+    EXPECT_EQ (names (list).joinIntoString (","), "a,b,c,d,e");
+
+    EXPECT_EQ (describe (tree.buildMenu (f.preset ("Pads/c.xml"))),
+               "[H:CATEGORIES][-]{Bass:{Deep:a=1000 }b=1001 }{Pads*:c=1002* }[-][H:PRESETS][-]d=1003 e=1004 ");
+    EXPECT_EQ (describe (tree.buildMenu (f.preset ("Bass/Deep/a.xml"))),
+               "[H:CATEGORIES][-]{Bass*:{Deep*:a=1000* }b=1001 }{Pads:c=1002 }[-][H:PRESETS][-]d=1003 e=1004 ");
+
+    for (int k = 0; k < list.size(); ++k)
+        EXPECT_EQ (PresetTree::presetForMenuResult (list, 1000 + k), list[k]);
+    for (int id : { 0, 1, 999, 1005 })
+        EXPECT_EQ (PresetTree::presetForMenuResult (list, id), juce::File()) << id;
+}
+
+TEST (PresetTree, MenusOfSparseFolders)
+{
+    uitest::TempHome home;
+    const auto root = home.dir ("presets");
+
+    struct Case { const char* name; std::vector<const char*> files; std::vector<const char*> dirs; const char* menu; };
+    const Case cases[] = {
+        { "missing folder", {}, {}, "No presets found=1!" },
+        { "empty folder", {}, { "" }, "No presets found=1!" },
+        { "only empty categories", { "Empty/readme.txt" }, { "Empty/Deeper" }, "[H:CATEGORIES][-]" },
+        { "empty category beside presets", { "x.xml", "Full/y.xml" }, { "Empty" },
+          "[H:CATEGORIES][-]{Full:y=1000 }[-][H:PRESETS][-]x=1001 " },
+        { "root presets only", { "x.xml", "B.xml" }, {}, "[H:PRESETS][-]B=1000 x=1001 " },
+    };
+
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto folder = root.getChildFile (juce::String (n++));
+        for (auto* d : c.dirs)
+            folder.getChildFile (d).createDirectory();
+        for (auto* file : c.files)
+        {
+            folder.getChildFile (file).getParentDirectory().createDirectory();
+            folder.getChildFile (file).replaceWithText ("<Parameters/>");
+        }
+        EXPECT_EQ (describe (PresetTree::scan (folder).buildMenu ({})).trimEnd(), juce::String (c.menu).trimEnd());
+    }
+}
+
+TEST (PresetTree, StepsWrapAndStartFromOutside)
+{
+    PresetFolder f;
+    const auto list = PresetTree::scan (f.root).presetList();
+    const auto outside = f.home.file ("elsewhere/z.xml");
+
+    struct Case { juce::File current; int delta; const char* expected; };
+    const Case cases[] = {
+        { f.preset ("Pads/c.xml"), +1, "d" },
+        { f.preset ("Pads/c.xml"), -1, "b" },
+        { f.preset ("e.xml"), +1, "a" },
+        { f.preset ("Bass/Deep/a.xml"), -1, "e" },
+        { {}, +1, "a" },
+        { {}, -1, "d" }, // index -1 counts back to the second-to-last
+        { outside, +1, "a" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.current.getFullPathName() + " " + juce::String (c.delta));
+        EXPECT_EQ (PresetTree::step (list, c.current, c.delta).getFileNameWithoutExtension(), c.expected);
+    }
+
+    const juce::Array<juce::File> one { f.preset ("d.xml") };
+    EXPECT_EQ (PresetTree::step (one, {}, -1), f.preset ("d.xml"));
+    EXPECT_EQ (PresetTree::step (one, {}, +1), f.preset ("d.xml"));
+    EXPECT_EQ (PresetTree::step ({}, {}, +1), juce::File());
+}
+
+TEST (PresetTree, LinksAreFollowedButEachRealFolderIsReadOnce)
+{
+    PresetFolder f;
+    const auto pack = f.home.dir ("downloads/Pack");
+    f.home.file ("downloads/Pack/p.xml");
+
+    link (pack, f.root.getChildFile ("Linked"));                    // a preset pack linked in
+    link (f.root, f.root.getChildFile ("Bass/Loop"));               // back to the preset folder
+    link (f.root.getChildFile ("Bass"), f.root.getChildFile ("Bass/Deep/Again")); // a cycle inside
+    link (f.root.getChildFile ("Pads"), f.root.getChildFile ("Zzz")); // a second way into Pads
+    link (juce::File ("/"), f.root.getChildFile ("Pads/System"));   // the whole file system
+    link (f.home.folder(), f.root.getChildFile ("Home"));           // a folder holding the preset folder
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const auto tree = PresetTree::scan (f.root);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 2000.0);
+
+    EXPECT_EQ (names (tree.presetList()).joinIntoString (","), "a,b,p,c,d,e");
+    EXPECT_EQ (describe (tree.buildMenu ({})),
+               "[H:CATEGORIES][-]{Bass:{Deep:a=1000 }b=1001 }{Linked:p=1002 }{Pads:c=1003 }[-][H:PRESETS][-]d=1004 e=1005 ");
+}
+
+TEST (PresetTree, CategoriesStopSixteenLevelsDown)
+{
+    uitest::TempHome home;
+    const auto root = home.dir ("presets");
+    juce::String path = "presets";
+    for (int level = 1; level <= 18; ++level)
+    {
+        path << "/L" << level;
+        home.file (path + "/p" + juce::String (level) + ".xml");
+    }
+
+    const auto list = names (PresetTree::scan (root).presetList());
+    EXPECT_EQ (list.size(), PresetTree::kMaxDepth);
+    EXPECT_EQ (list[0], "p16");
+    EXPECT_FALSE (list.contains ("p17"));
+}

@@ -1,0 +1,183 @@
+// Reading, writing and deleting preset files, and the names typed for them.
+// Message thread.
+#include "ui/editor/PresetFiles.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+const juce::String kParamTag ("PARAM");
+const juce::String kIdAttribute ("id");
+const juce::String kValueAttribute ("value");
+
+bool isFiniteNumber (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    if (trimmed.isEmpty())
+        return false;
+    const auto utf8 = trimmed.toStdString();
+    char* end = nullptr;
+    const double value = std::strtod (utf8.c_str(), &end);
+    return end == utf8.c_str() + utf8.size() && std::isfinite (value);
+}
+
+float defaultValueOf (const juce::RangedAudioParameter& p)
+{
+    return p.convertFrom0to1 (p.getDefaultValue());
+}
+
+// A name or folder part that the framework would read as a path of its own
+// ("~" is the home folder) gets a harmless first character.
+juce::String neutraliseHome (juce::String part)
+{
+    if (part.startsWithChar ('~'))
+        part = "_" + part.substring (1);
+    return part;
+}
+
+bool isOnlyDots (const juce::String& part)
+{
+    return part.isNotEmpty() && part.containsOnly (".");
+}
+} // namespace
+
+bool PresetFiles::isPresetInFolder (const juce::File& file, const juce::File& folder)
+{
+    return folder != juce::File() && file.existsAsFile() && file.hasFileExtension ("xml") && file.isAChildOf (folder);
+}
+
+juce::File PresetFiles::presetFromStoredPath (const juce::String& path, const juce::File& folder)
+{
+    if (path.isEmpty() || path.startsWithChar ('~') || ! juce::File::isAbsolutePath (path))
+        return {};
+    const juce::File file (path);
+    return isPresetInFolder (file, folder) ? file : juce::File();
+}
+
+bool PresetFiles::load (juce::AudioProcessorValueTreeState& apvts, const juce::File& file)
+{
+    auto xml = juce::parseXML (file);
+    const auto stateType = apvts.state.getType().toString();
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType))
+        return false;
+
+    // The tree keeps its own type whatever the file's spelling, so the host
+    // state written later still reads back; root attributes mean nothing here
+    // and would otherwise ride along into the host state.
+    xml->setTagName (stateType);
+    xml->removeAllAttributes();
+
+    juce::StringArray named;
+    for (auto* child : xml->getChildIterator())
+        if (child->hasAttribute (kIdAttribute))
+            named.add (child->getStringAttribute (kIdAttribute));
+
+    for (auto* param : apvts.processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (param);
+        if (ranged == nullptr)
+            continue;
+
+        if (! named.contains (ranged->paramID))
+        {
+            auto* child = xml->createNewChildElement (kParamTag);
+            child->setAttribute (kIdAttribute, ranged->paramID);
+            child->setAttribute (kValueAttribute, (double) defaultValueOf (*ranged));
+        }
+    }
+
+    for (auto* child : xml->getChildIterator())
+    {
+        if (! child->hasAttribute (kValueAttribute) || isFiniteNumber (child->getStringAttribute (kValueAttribute)))
+            continue;
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (apvts.getParameter (child->getStringAttribute (kIdAttribute))))
+            child->setAttribute (kValueAttribute, (double) defaultValueOf (*ranged));
+    }
+
+    apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> PresetFiles::createPresetXml (juce::AudioProcessorValueTreeState& apvts)
+{
+    const auto state = apvts.copyState();
+    auto xml = std::make_unique<juce::XmlElement> (state.getType());
+    for (const auto& child : state)
+        if (child.hasType (kParamTag))
+            if (auto childXml = child.createXml())
+                xml->addChildElement (childXml.release());
+    return xml;
+}
+
+bool PresetFiles::write (juce::AudioProcessorValueTreeState& apvts, const juce::File& file, const juce::File& folder)
+{
+    if (folder == juce::File() || ! file.hasFileExtension ("xml") || ! file.isAChildOf (folder) || file.isDirectory())
+        return false;
+    if (! file.getParentDirectory().createDirectory())
+        return false;
+
+    juce::MemoryOutputStream document;
+    createPresetXml (apvts)->writeTo (document);
+
+    // The framework's own file writer takes a short write (a full disk) for
+    // success and would put the truncated file in place of the old one; the
+    // new file replaces the old only once all of it is on disk.
+    juce::TemporaryFile temp (file);
+    {
+        juce::FileOutputStream out (temp.getFile());
+        if (! out.openedOk() || ! out.write (document.getData(), document.getDataSize()))
+            return false;
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+    if (temp.getFile().getSize() != (juce::int64) document.getDataSize())
+        return false;
+    return temp.overwriteTargetFileWithTemporary();
+}
+
+bool PresetFiles::remove (const juce::File& file, const juce::File& folder)
+{
+    return isPresetInFolder (file, folder) && file.deleteFile();
+}
+
+juce::String PresetFiles::sanitiseName (const juce::String& typed)
+{
+    auto name = typed.trim()
+                    .replaceCharacters ("\\:*?\"<>|", "________")
+                    .replaceCharacter ('/', '_');
+    if (name.isEmpty() || isOnlyDots (name))
+        return "Preset";
+    return neutraliseHome (name);
+}
+
+juce::StringArray PresetFiles::categoryParts (const juce::String& typed)
+{
+    juce::StringArray parts;
+    for (const auto& raw : juce::StringArray::fromTokens (typed.trim().replaceCharacter ('\\', '/'), "/", {}))
+    {
+        const auto part = raw.trim().replaceCharacters (":*?\"<>|\\", "________");
+        if (part.isEmpty() || isOnlyDots (part))
+            continue;
+        parts.add (neutraliseHome (part));
+    }
+    return parts;
+}
+
+juce::File PresetFiles::saveTarget (const juce::File& folder, const juce::String& typedName, const juce::String& typedCategory)
+{
+    auto target = folder;
+    for (const auto& part : categoryParts (typedCategory))
+        target = target.getChildFile (part);
+    target = target.getChildFile (sanitiseName (typedName) + ".xml");
+    return target.isAChildOf (folder) ? target : juce::File();
+}
+
+juce::String PresetFiles::categoryOf (const juce::File& preset, const juce::File& folder)
+{
+    const auto parent = preset.getParentDirectory();
+    if (parent == folder || ! parent.isAChildOf (folder))
+        return {};
+    return parent.getRelativePathFrom (folder).replaceCharacter ('\\', '/');
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Preset files on disk: reading one into the parameter tree, writing the tree
+// as a preset, deleting one, and turning what the user typed into a file inside
+// the preset folder. Presets are user data: nothing here writes or deletes
+// outside the preset folder, or anything but an ".xml" file. Message thread.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+struct PresetFiles
+{
+    PresetFiles() = delete;
+
+    // An existing "*.xml" file somewhere below `folder`.
+    static bool isPresetInFolder (const juce::File& file, const juce::File& folder);
+
+    // The current preset a stored path names: it comes from a host's project, so
+    // it counts only as an absolute path to a preset inside `folder`.
+    static juce::File presetFromStoredPath (const juce::String& path, const juce::File& folder);
+
+    // Replaces every parameter with the file's values; parameters it doesn't
+    // name, and values that aren't finite numbers, take their defaults. Returns
+    // false, changing nothing, when the file doesn't parse or holds another tree.
+    static bool load (juce::AudioProcessorValueTreeState&, const juce::File&);
+
+    // The preset's document: the state's root with its "PARAM" children only
+    // (no view state or paths of a restored host state).
+    static std::unique_ptr<juce::XmlElement> createPresetXml (juce::AudioProcessorValueTreeState&);
+
+    // Writes the preset to `file`, creating its folders, only when `file` is an
+    // ".xml" below `folder`. The old file stays whole if the write fails.
+    static bool write (juce::AudioProcessorValueTreeState&, const juce::File& file, const juce::File& folder);
+
+    // Deletes `file` only when it is a preset inside `folder`.
+    static bool remove (const juce::File& file, const juce::File& folder);
+
+    // The file name (without ".xml") for a typed name: characters no file
+    // system takes, and slashes, become underscores; "Preset" when nothing is left.
+    static juce::String sanitiseName (const juce::String& typed);
+
+    // The category folders, outermost first, for a typed path like "Pads/Dark";
+    // backslashes count as slashes, empty, "." and ".." parts are skipped.
+    static juce::StringArray categoryParts (const juce::String& typed);
+
+    // Where a save with these typed texts lands; an empty file should it ever
+    // fall outside `folder`.
+    static juce::File saveTarget (const juce::File& folder, const juce::String& typedName, const juce::String& typedCategory);
+
+    // The category path ("Pads/Dark") of a preset below `folder`; empty for a
+    // preset in the folder itself or outside it.
+    static juce::String categoryOf (const juce::File& preset, const juce::File& folder);
+};
