@@ -1,0 +1,47 @@
+#pragma once
+// Driving real windows in tests: run the message loop until something shows,
+// find the modal alert window, and press its buttons as a user would.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace windowtest
+{
+// Runs the message loop in short slices until `done` or the time is up.
+inline bool runUntil (const std::function<bool()>& done, int timeoutMs = 3000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+    return true;
+}
+
+inline juce::AlertWindow* modalAlert()
+{
+    return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+}
+
+inline juce::TextButton* buttonNamed (juce::Component& window, const juce::String& text)
+{
+    for (auto* child : window.getChildren())
+        if (auto* b = dynamic_cast<juce::TextButton*> (child); b != nullptr && b->getButtonText() == text)
+            return b;
+    return nullptr;
+}
+
+// Presses a button of the modal alert window and waits until it has closed.
+inline bool pressInModalAlert (const juce::String& buttonText)
+{
+    auto* alert = modalAlert();
+    auto* button = alert != nullptr ? buttonNamed (*alert, buttonText) : nullptr;
+    if (button == nullptr)
+        return false;
+    button->triggerClick();
+    return runUntil ([] { return modalAlert() == nullptr; });
+}
+} // namespace windowtest
