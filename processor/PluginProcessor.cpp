@@ -30,11 +30,6 @@ bool WendrelixAudioProcessor::acceptsMidi() const { return true; }
 bool WendrelixAudioProcessor::producesMidi() const { return false; }
 bool WendrelixAudioProcessor::isMidiEffect() const { return false; }
 
-juce::AudioProcessorEditor* WendrelixAudioProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
-
 bool WendrelixAudioProcessor::hasEditor() const { return true; }
 int WendrelixAudioProcessor::getNumPrograms() { return 1; }
 int WendrelixAudioProcessor::getCurrentProgram() { return 0; }

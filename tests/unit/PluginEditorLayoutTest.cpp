@@ -1,0 +1,210 @@
+// The editor window: scroll bars and size limits, fixed places in the pane,
+// stacking where controls overlap, the bubble overlay over everything, stored
+// tabs, the shared identifier table and the preset-name arrow keys.
+#include <gtest/gtest.h>
+
+#include "support/EditorTestHelpers.h"
+#include "ui/editor/EditorParamIDs.h"
+
+using editortest::ProbeEditor;
+
+namespace
+{
+class EditorLayout : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        home = new editortest::ScopedTempHome();
+        processor = new WendrelixAudioProcessor();
+        editor = new ProbeEditor (*processor);
+    }
+    static void TearDownTestSuite()
+    {
+        processor->editorBeingDeleted (editor);
+        delete editor;
+        delete processor;
+        delete home;
+    }
+    void TearDown() override { editor->setSize (924, 677); }
+
+    static inline editortest::ScopedTempHome* home = nullptr;
+    static inline WendrelixAudioProcessor* processor = nullptr;
+    static inline ProbeEditor* editor = nullptr;
+};
+} // namespace
+
+TEST_F (EditorLayout, ScrollBarsAppearOnlyWhenTheWindowIsSmallerThanThePane)
+{
+    const int t = editor->mainViewport.getScrollBarThickness();
+    struct Case
+    {
+        int w, h;
+        bool horizontal, vertical;
+    };
+    const Case cases[] = {
+        { 924, 677, false, false }, { 920, 673, false, false }, { 919, 677, true, 677 < 673 + t },
+        { 900, 673 + t, true, false }, { 900, 672 + t, true, true }, { 924, 600, false, true },
+        { 300, 200, true, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.w) + " x " + juce::String (c.h));
+        editor->setSize (c.w, c.h);
+        EXPECT_EQ (editor->mainViewport.getHorizontalScrollBar().isVisible(), c.horizontal);
+        EXPECT_EQ (editor->mainViewport.getVerticalScrollBar().isVisible(), c.vertical);
+        EXPECT_EQ (editor->mainViewport.getBounds(), editor->getLocalBounds());
+        EXPECT_EQ (editor->valueOverlay.getBounds(), editor->getLocalBounds());
+    }
+}
+
+TEST_F (EditorLayout, WindowIsResizableBetweenTheLimits)
+{
+    EXPECT_EQ (editor->getWidth(), 924);
+    EXPECT_EQ (editor->getHeight(), 677);
+    EXPECT_TRUE (editor->isResizable());
+    auto* limits = editor->getConstrainer();
+    ASSERT_NE (limits, nullptr);
+    EXPECT_EQ (limits->getMinimumWidth(), 300);
+    EXPECT_EQ (limits->getMinimumHeight(), 200);
+    EXPECT_EQ (limits->getMaximumWidth(), 924);
+    EXPECT_EQ (limits->getMaximumHeight(), 677);
+}
+
+TEST_F (EditorLayout, ControlsSitAtTheirPlacesAndResizingMovesNone)
+{
+    auto& e = *editor;
+    struct Place
+    {
+        juce::Component* c;
+        juce::Rectangle<int> r;
+    };
+    const Place places[] = {
+        { &e.saveButton, { 285, 46, 52, 26 } },        { &e.presetNameButton, { 341, 46, 200, 26 } },
+        { &e.presetPrevButton, { 545, 46, 18, 26 } },  { &e.presetNextButton, { 565, 46, 18, 26 } },
+        { &e.deleteButton, { 587, 46, 52, 26 } },      { &e.folderButton, { 229, 35, 52, 24 } },
+        { &e.folderResetButton, { 229, 61, 52, 24 } }, { &e.infoButton, { 643, 46, 48, 26 } },
+        { &e.diskView, { 334, 72, 256, 256 } },        { &e.scope, { 2, 2, 225, 90 } },
+        { &e.spectrum, { 697, 2, 225, 90 } },          { &e.loopKnob, { 16, 92, 78, 58 } },
+        { &e.loopRateLabel, { 16, 102, 78, 11 } },     { &e.loopRateBox, { 16, 121, 78, 20 } },
+        { &e.loopSyncButton, { 16, 154, 78, 16 } },    { &e.spreadKnob, { 100, 92, 78, 78 } },
+        { &e.pivotKnob, { 184, 92, 78, 60 } },         { &e.skewKnob, { 184, 182, 78, 78 } },
+        { &e.feedbackKnob, { 16, 182, 78, 78 } },      { &e.fbBoostButton, { 80, 182, 14, 14 } },
+        { &e.feedbackLed, { 86, 198, 8, 60 } },        { &e.mixKnob, { 100, 182, 78, 78 } },
+        { &e.loopFbButton, { 16, 262, 78, 15 } },      { &e.panicButton, { 16, 287, 78, 15 } },
+        { &e.wetGainKnob, { 100, 262, 78, 55 } },      { &e.resetButton, { 16, 318, 38, 18 } },
+        { &e.randomButton, { 57, 318, 38, 18 } },      { &e.tabsLinkButton, { 98, 318, 38, 18 } },
+        { &e.vuWaveButton, { 139, 318, 38, 18 } },     { &e.limiterButton, { 16, 342, 121, 18 } },
+        { &e.freezeButton, { 140, 342, 38, 18 } },     { &e.modModeButton, { 746, 92, 162, 18 } },
+        { &e.modWaveBox, { 746, 114, 76, 20 } },       { &e.modSyncButton, { 830, 116, 78, 16 } },
+        { &e.musicalButton, { 662, 155, 78, 28 } },    { &e.modDepthKnob, { 746, 140, 78, 58 } },
+        { &e.modRateKnob, { 830, 140, 78, 58 } },      { &e.modRateLabel, { 830, 146, 78, 11 } },
+        { &e.modRateBox, { 830, 159, 78, 20 } },       { &e.pitchKnob, { 662, 202, 78, 58 } },
+        { &e.fineDepthButton, { 746, 217, 78, 28 } },  { &e.modDurationKnob, { 830, 202, 78, 58 } },
+        { &e.midiEnableButton, { 662, 268, 78, 18 } }, { &e.midiModeBox, { 744, 268, 164, 18 } },
+        { &e.mtsLabel, { 662, 288, 132, 38 } },        { &e.stopPrevButton, { 798, 288, 18, 18 } },
+        { &e.stopModeLabel, { 816, 288, 74, 18 } },    { &e.stopNextButton, { 890, 288, 18, 18 } },
+        { &e.headerHolder, { 6, 372, 912, 112 } },     { &e.stripViewport, { 6, 484, 912, 198 } },
+        { &e.tabRowButtons[0], { 234, 346, 54, 18 } }, { &e.tabRowButtons[5], { 614, 346, 54, 18 } },
+        { &e.tabRandomButtons[0], { 291, 346, 16, 18 } }, { &e.tabRandomButtons[5], { 671, 346, 16, 18 } },
+    };
+
+    for (const auto size : { juce::Point<int> (924, 677), { 300, 200 }, { 611, 433 }, { 924, 677 } })
+    {
+        editor->setSize (size.x, size.y);
+        EXPECT_EQ (e.contentPane.getBounds().getWidth(), 924);
+        EXPECT_EQ (e.contentPane.getBounds().getHeight(), 677);
+        for (const auto& p : places)
+        {
+            SCOPED_TRACE (p.c->getName() + " at window " + size.toString());
+            EXPECT_EQ (p.c->getParentComponent(), &e.contentPane);
+            EXPECT_EQ (p.c->getBounds(), p.r);
+        }
+    }
+}
+
+TEST_F (EditorLayout, OverlapsAndOverlayStackAsTheControlsDemand)
+{
+    auto& e = *editor;
+    // "B" and the feedback LED lie inside the feedback knob's bounds and take its clicks there.
+    EXPECT_EQ (e.contentPane.getComponentAt (85, 186), &e.fbBoostButton);
+    EXPECT_TRUE (e.feedbackKnob.isParentOf (e.contentPane.getComponentAt (40, 220)));
+    EXPECT_GT (e.contentPane.getIndexOfChildComponent (&e.fbBoostButton),
+               e.contentPane.getIndexOfChildComponent (&e.feedbackKnob));
+    EXPECT_GT (e.contentPane.getIndexOfChildComponent (&e.feedbackLed),
+               e.contentPane.getIndexOfChildComponent (&e.feedbackKnob));
+
+    // The views lie above every control; the tooltip window above everything in the pane.
+    const int n = e.contentPane.getNumChildComponents();
+    EXPECT_EQ (e.contentPane.getChildComponent (n - 1), &e.tooltipWindow);
+    EXPECT_EQ (e.contentPane.getChildComponent (n - 2), &e.spectrum);
+    EXPECT_EQ (e.contentPane.getChildComponent (n - 3), &e.scope);
+
+    // Bubbles live on the editor itself, above the viewport, and ignore the mouse.
+    EXPECT_EQ (e.valueOverlay.getParentComponent(), editor);
+    EXPECT_EQ (e.getChildComponent (e.getNumChildComponents() - 1), &e.valueOverlay);
+    EXPECT_TRUE (e.valueOverlay.isAlwaysOnTop());
+    bool self = true, children = true;
+    e.valueOverlay.getInterceptsMouseClicks (self, children);
+    EXPECT_FALSE (self);
+    EXPECT_FALSE (children);
+
+    // A global knob's bubble reaches the overlay, placed in the editor's coordinates.
+    e.setSize (500, 300);
+    e.mainViewport.setViewPosition (400, 100);
+    e.modDepthKnob.triggerOverlay();
+    ASSERT_EQ (e.valueOverlay.getSlots().count (&e.modDepthKnob), 1u);
+    const auto& slot = e.valueOverlay.getSlots().at (&e.modDepthKnob);
+    EXPECT_EQ (slot.x, 746 + 39 - 400);
+}
+
+TEST (EditorLifecycle, StoredTabsAreClampedAndWrittenBack)
+{
+    editortest::ScopedTempHome home;
+    WendrelixAudioProcessor processor;
+    processor.headTab[2].store (7);
+    processor.headTab[4].store (-3);
+    processor.headTab[6].store (3);
+    {
+        ProbeEditor editor (processor);
+        EXPECT_EQ (processor.headTab[2].load(), 5);
+        EXPECT_EQ (processor.headTab[4].load(), 0);
+        EXPECT_EQ (processor.headTab[6].load(), 3);
+        processor.editorBeingDeleted (&editor);
+    }
+}
+
+TEST (EditorLifecycle, EveryEditorReadsTheOneIdentifierTable)
+{
+    editortest::ScopedTempHome home;
+    WendrelixAudioProcessor first, second;
+    const EditorParamIDs* table = nullptr;
+    for (auto* p : { &first, &second })
+    {
+        ProbeEditor editor (*p);
+        if (table == nullptr)
+            table = &EditorParamIDs::get();
+        EXPECT_EQ (&EditorParamIDs::get(), table);
+        p->editorBeingDeleted (&editor);
+    }
+    EXPECT_EQ (table->headGain[3], "headGain_3");
+    EXPECT_EQ (table->headOffsetR[7], "headOffsetR_7");
+    EXPECT_EQ (table->resTranspose[0], "resMidiTranspose_0");
+    for (int h = 0; h < kNumHeads; ++h)
+        EXPECT_NE (first.apvts.getParameter (table->headModWave[h]), nullptr);
+}
+
+TEST (EditorKeys, ArrowsStepPresetsOthersPassOn)
+{
+    struct Case
+    {
+        int key;
+        int step;
+    };
+    const Case cases[] = {
+        { juce::KeyPress::leftKey, -1 }, { juce::KeyPress::downKey, -1 }, { juce::KeyPress::rightKey, 1 },
+        { juce::KeyPress::upKey, 1 },    { juce::KeyPress::spaceKey, 0 }, { 'a', 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (WendrelixAudioProcessorEditor::presetStepForKey (juce::KeyPress (c.key)), c.step) << c.key;
+}

@@ -1,0 +1,242 @@
+// The editor's construction and destruction, its static tables and the
+// identifier arrays of the refresh. Message thread.
+#include "ui/editor/PluginEditor.h"
+
+#include "ui/editor/EditorParamIDs.h"
+
+const WendrelixAudioProcessorEditor::TabRowEntry (&WendrelixAudioProcessorEditor::tabRow())[kNumTabRow]
+{
+    static const TabRowEntry kTabRow[kNumTabRow] = {
+        { "PHASE", juce::Colour (0xffd9ccacu) }, { "FILTER", juce::Colour (0xff00c8e0u) },
+        { "MOD", kModColour },                  { "FX", juce::Colour (0xff6090f0u) },
+        { "RES", juce::Colour (0xff00e080u) },   { "EQ", juce::Colour (0xffff8040u) },
+    };
+    return kTabRow;
+}
+
+const juce::StringArray& WendrelixAudioProcessorEditor::stopModeNames()
+{
+    static const juce::StringArray kStopNames { "Stop No", "Stop Res Ring", "Stop All" };
+    return kStopNames;
+}
+
+WendrelixAudioProcessorEditor::WendrelixAudioProcessorEditor (WendrelixAudioProcessor& p)
+    : juce::AudioProcessorEditor (p), processorRef (p)
+{
+    EditorParamIDs::get();
+
+    juce::PropertiesFile::Options storage;
+    storage.applicationName = "Carrovane";
+    storage.filenameSuffix = "settings";
+    storage.folderName = "Ovrel/Carrovane";
+    storage.osxLibrarySubFolder = "Application Support/Ovrel/Carrovane";
+    settings.setStorageParameters (storage);
+
+    setUpGlobalControls();
+    addGlobalControls();
+    setUpPresetBar();
+    addViews();
+
+    addChildComponent (headerHolder);
+    headerHolder.setVisible (true);
+    headerHolder.setInterceptsMouseClicks (false, true);
+
+    stripViewport.setScrollBarsShown (false, true);
+    stripViewport.setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::never);
+    stripViewport.getHorizontalScrollBar().addListener (this);
+    stripViewport.getHorizontalScrollBar().setLookAndFeel (&baseLnf);
+    addAndMakeVisible (stripViewport);
+
+    moveChildrenIntoPane();
+    contentPane.onPaint = [this] (juce::Graphics& g) { paintContent (g); };
+
+    mainViewport.setViewedComponent (&contentPane, false);
+    mainViewport.setScrollBarsShown (false, false);
+    mainViewport.setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::never);
+    mainViewport.getVerticalScrollBar().setLookAndFeel (&baseLnf);
+    mainViewport.getHorizontalScrollBar().setLookAndFeel (&baseLnf);
+    addAndMakeVisible (mainViewport);
+
+    setSize (kPaneWidth, kPaneHeight);
+    setResizable (true, false);
+    setResizeLimits (300, 200, kPaneWidth, kPaneHeight);
+
+    restoreHeadTabs();
+
+    scope.setProcessor (&processorRef);
+    spectrum.setProcessor (&processorRef);
+
+    syncControlsFromParameters();
+    resized();
+
+    addAndMakeVisible (valueOverlay);
+    valueOverlay.setAlwaysOnTop (true);
+    wireValueBubbles();
+
+    startTimerHz (60);
+}
+
+WendrelixAudioProcessorEditor::~WendrelixAudioProcessorEditor()
+{
+    // A warning still open when the host closes the window goes with it; its
+    // callback finds the editor gone and does nothing.
+    if (auto* warning = boostWarning.getComponent())
+        warning->exitModalState (0);
+
+    stripViewport.getHorizontalScrollBar().removeListener (this);
+    stripViewport.getHorizontalScrollBar().setLookAndFeel (nullptr);
+    mainViewport.getVerticalScrollBar().setLookAndFeel (nullptr);
+    mainViewport.getHorizontalScrollBar().setLookAndFeel (nullptr);
+
+    stopTimer();
+    releaseAttachments();
+    clearControlStyles();
+}
+
+void WendrelixAudioProcessorEditor::releaseAttachments()
+{
+    for (auto* a : { &loopKnobAttachment, &spreadAttachment, &pivotAttachment, &skewAttachment, &feedbackAttachment,
+                     &mixAttachment, &wetGainAttachment, &modRateKnobAttachment, &modDepthAttachment,
+                     &modDurationAttachment, &pitchAttachment })
+        a->reset();
+    for (auto* a : { &loopSyncAttachment, &loopFbAttachment, &limiterAttachment, &modModeAttachment,
+                     &modSyncAttachment, &musicalAttachment })
+        a->reset();
+    for (auto* a : { &loopRateAttachment, &modWaveAttachment, &modRateAttachment })
+        a->reset();
+}
+
+void WendrelixAudioProcessorEditor::clearControlStyles()
+{
+    for (juce::Component* c : std::initializer_list<juce::Component*> {
+             &modModeButton, &loopSyncButton, &loopFbButton, &limiterButton, &panicButton, &fbBoostButton,
+             &modSyncButton, &fineDepthButton, &musicalButton, &midiEnableButton, &stopPrevButton, &stopNextButton,
+             &stopModeLabel, &midiModeBox, &modRateBox, &modWaveBox, &loopRateBox, &resetButton, &randomButton,
+             &tabsLinkButton, &vuWaveButton, &freezeButton, &presetNameButton, &presetPrevButton,
+             &presetNextButton, &saveButton, &deleteButton, &folderButton, &folderResetButton, &infoButton })
+        c->setLookAndFeel (nullptr);
+
+    for (int k = 0; k < kNumTabRow; ++k)
+    {
+        tabRowButtons[k].setLookAndFeel (nullptr);
+        tabRandomButtons[k].setLookAndFeel (nullptr);
+    }
+}
+
+void WendrelixAudioProcessorEditor::addGlobalControls()
+{
+    for (juce::Component* c : std::initializer_list<juce::Component*> {
+             &loopKnob, &loopSyncButton, &loopFbButton, &limiterButton, &panicButton, &fbBoostButton, &feedbackLed,
+             &loopRateBox, &loopRateLabel, &spreadKnob, &pivotKnob, &skewKnob, &feedbackKnob, &mixKnob,
+             &wetGainKnob, &resetButton, &randomButton, &tabsLinkButton })
+        addAndMakeVisible (c);
+
+    for (int k = 0; k < kNumTabRow; ++k)
+    {
+        addAndMakeVisible (tabRowButtons[k]);
+        addAndMakeVisible (tabRandomButtons[k]);
+    }
+
+    for (juce::Component* c : std::initializer_list<juce::Component*> {
+             &vuWaveButton, &freezeButton, &modModeButton, &modWaveBox, &modRateBox, &modRateLabel, &modRateKnob,
+             &modSyncButton, &modDepthKnob, &fineDepthButton, &musicalButton, &pitchKnob, &midiEnableButton,
+             &midiModeBox, &stopModeLabel, &stopPrevButton, &stopNextButton, &mtsLabel, &modDurationKnob })
+        addAndMakeVisible (c);
+
+    // Which of the synced or free controls show depends on the parameters;
+    // the MUSICAL pair is bound but never shown.
+    showLoopSync (switchOn (PARAM_LOOP_SYNC));
+    showModSync (switchOn (PARAM_MOD_RATE_SYNC));
+    musicalButton.setVisible (false);
+    pitchKnob.setVisible (false);
+}
+
+void WendrelixAudioProcessorEditor::addViews()
+{
+    addAndMakeVisible (diskView);
+    addAndMakeVisible (scope);
+    addAndMakeVisible (spectrum);
+    scope.toBack();
+    spectrum.toBack();
+}
+
+void WendrelixAudioProcessorEditor::moveChildrenIntoPane()
+{
+    // Highest index first, so the pane stacks them in reverse: the views added
+    // last in the editor's order end up on top, "B" and the LED above FEEDBACK.
+    for (int i = getNumChildComponents() - 1; i >= 0; --i)
+    {
+        auto* child = getChildComponent (i);
+        const bool visible = child->isVisible();
+        contentPane.addChildComponent (child);
+        child->setVisible (visible);
+    }
+}
+
+void WendrelixAudioProcessorEditor::restoreHeadTabs()
+{
+    for (int head = 0; head < kNumHeads; ++head)
+    {
+        const int tab = juce::jlimit (0, kNumTabRow - 1, processorRef.headTab[head].load (std::memory_order_relaxed));
+        processorRef.headTab[head].store (tab, std::memory_order_relaxed);
+    }
+}
+
+void WendrelixAudioProcessorEditor::wireValueBubbles()
+{
+    auto bubble = [safe = juce::Component::SafePointer<KnobValueOverlay> (&valueOverlay)] (
+                      juce::Component* source, const juce::String& text, juce::Colour colour) {
+        if (auto* overlay = safe.getComponent())
+            overlay->showValue (source, text, colour);
+    };
+
+    for (auto* knob : { &loopKnob, &spreadKnob, &pivotKnob, &skewKnob, &feedbackKnob, &mixKnob, &wetGainKnob,
+                        &modRateKnob, &modDepthKnob, &modDurationKnob, &pitchKnob })
+        knob->onValueBubble = bubble;
+}
+
+void WendrelixAudioProcessorEditor::setUpPresetBar()
+{
+    const juce::Colour nameFill { 0xff0a0c1au }, nameText { 0xffe8c878u };
+    presetNameButton.setButtonText ("-- Presets --");
+    for (auto* b : { &presetNameButton, &presetPrevButton, &presetNextButton })
+    {
+        b->setLookAndFeel (&presetLnf);
+        b->setColour (juce::TextButton::buttonColourId, nameFill);
+        b->setColour (juce::TextButton::textColourOffId, nameText);
+        b->setColour (juce::TextButton::textColourOnId, nameText);
+    }
+    presetPrevButton.setButtonText ("<");
+    presetNextButton.setButtonText (">");
+    presetNameButton.addKeyListener (this);
+
+    saveButtonLnf.accent = juce::Colour (0xff00c8e0u);
+    deleteButtonLnf.accent = juce::Colour (0xffe04020u);
+    folderButtonLnf.accent = juce::Colour (0xff907040u);
+    presetDialogLnf.accent = juce::Colour (0xff00c8e0u);
+    deleteDialogLnf.accent = juce::Colour (0xffe04020u);
+
+    saveButton.setButtonText ("SAVE");
+    saveButton.setLookAndFeel (&saveButtonLnf);
+    deleteButton.setButtonText ("DEL");
+    deleteButton.setLookAndFeel (&deleteButtonLnf);
+    folderButton.setButtonText ("FOLDER");
+    folderButton.setTooltip ("Choose preset folder");
+    folderButton.setLookAndFeel (&folderButtonLnf);
+    folderResetButton.setButtonText ("RESET");
+    folderResetButton.setTooltip ("Reset to default preset folder");
+    folderResetButton.setLookAndFeel (&folderButtonLnf);
+
+    infoButton.setButtonText ("i");
+    infoButton.setTooltip ("News & About");
+    infoButton.setLookAndFeel (&infoButtonLnf);
+    infoButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff04050cu));
+    infoButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff04050cu));
+    infoButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff00c8e0u));
+    infoButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff00c8e0u));
+
+    // The preset browser and the information dialog install their actions.
+    for (auto* b : { &presetNameButton, &presetPrevButton, &presetNextButton, &saveButton, &deleteButton,
+                     &folderButton, &folderResetButton, &infoButton })
+        addAndMakeVisible (b);
+}

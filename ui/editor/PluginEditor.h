@@ -1,0 +1,231 @@
+#pragma once
+// The plug-in's editor window: global controls, head columns, disk, scope and
+// spectrum laid out at fixed positions in a 924 x 677 pane that a viewport
+// scrolls when the window is smaller, refreshed from the processor by a 60 Hz
+// timer. Message thread only. Its implementation is split by concern into the
+// PluginEditor*.cpp files of this folder.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+#include "processor/PluginProcessor.h"
+#include "ui/controls/DiskVisualizer.h"
+#include "ui/controls/FeedbackLedComponent.h"
+#include "ui/controls/FreezeLookAndFeel.h"
+#include "ui/controls/InfoButtonLookAndFeel.h"
+#include "ui/controls/KnobValueOverlay.h"
+#include "ui/controls/LabelledKnob.h"
+#include "ui/controls/OscilloscopeView.h"
+#include "ui/controls/PanicLookAndFeel.h"
+#include "ui/controls/PresetButtonLookAndFeel.h"
+#include "ui/controls/PresetDialogLookAndFeel.h"
+#include "ui/controls/PresetLookAndFeel.h"
+#include "ui/controls/SpectrumView.h"
+#include "ui/controls/StopArrowLookAndFeel.h"
+#include "ui/controls/TabLookAndFeel.h"
+#include "ui/controls/VarlinLookAndFeel.h"
+#include "ui/editor/ContentPane.h"
+
+class WendrelixAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                      private juce::Timer,
+                                      private juce::ScrollBar::Listener,
+                                      public juce::KeyListener
+{
+public:
+    static constexpr int kPaneWidth = 924;
+    static constexpr int kPaneHeight = 677;
+    static constexpr int kNumTabRow = 6;
+
+    // Style of the global tab row, its "R" buttons and the "B" boost button:
+    // a flat rounded fill in the button colour, bold text in the text-off colour.
+    class TabRowLnF : public juce::LookAndFeel_V4
+    {
+    public:
+        void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
+                                   bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+        void drawButtonText (juce::Graphics&, juce::TextButton&,
+                             bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    };
+
+    struct TabRowEntry
+    {
+        const char* name;
+        juce::Colour colour;
+    };
+
+    // The global tab row: the head tabs' names and colours, without glyphs.
+    static const TabRowEntry (&tabRow())[kNumTabRow];
+
+    // The MIDI stop modes in the order of the "midiStopMode" choices.
+    static const juce::StringArray& stopModeNames();
+
+    explicit WendrelixAudioProcessorEditor (WendrelixAudioProcessor& p);
+    ~WendrelixAudioProcessorEditor() override;
+
+    void paint (juce::Graphics&) override;
+    void paintContent (juce::Graphics&);
+    void resized() override;
+
+    bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
+    bool keyStateChanged (bool isKeyDown, juce::Component* originatingComponent) override;
+
+    // Arrow keys on the focused preset name: -1 for Left/Down, +1 for Right/Up, 0 otherwise.
+    static int presetStepForKey (const juce::KeyPress& key);
+
+    // Brings toggle colours, synced/free visibility, the modulation mode, the
+    // fine-depth buttons and the MIDI mode box in line with the parameter tree
+    // after a bulk change (preset load, randomiser, RESET), and clears the solo.
+    void resyncUIFromAPVTS();
+
+    // ---- Global actions (also run by parameter attachments) ----
+    void loopSyncClicked();
+    void panicClicked();
+    void boostClicked();
+    void boostWarningDismissed (int result);
+    void resetClicked();
+    void modModeClicked();
+    void modSyncClicked();
+    void musicalClicked();
+    void midiEnableClicked();
+    void midiModeChosen();
+    void stepStopMode (int direction);
+
+    // One refresh tick (the 60 Hz timer's callback).
+    void timerCallback() override;
+
+protected:
+    // Seam: every repaint the refresh tick decides on goes through here, so
+    // tests can count what a tick touched.
+    virtual void repaintFromTick (juce::Component& c) { c.repaint(); }
+
+    // Seam: the boost warning is a modal window that can't be shown without a
+    // display; tests record the request and answer it themselves.
+    virtual void showBoostWarning (std::function<void (int result)> onResult);
+
+private:
+    void scrollBarMoved (juce::ScrollBar*, double newRangeStart) override;
+
+    // Construction steps.
+    void setUpGlobalControls();
+    void setUpLoopSection();
+    void setUpOutputSection();
+    void setUpTabRow();
+    void setUpModulationSection();
+    void setUpMidiSection();
+    void addGlobalControls();
+    void setUpPresetBar();
+    void addViews();
+    void moveChildrenIntoPane();
+    void restoreHeadTabs();
+    void wireValueBubbles();
+    void releaseAttachments();
+    void clearControlStyles();
+
+    // Shared by actions, the refresh timer and the resync.
+    void setParam (const juce::String& id, float value);
+    float rawParam (const juce::String& id) const;
+    bool switchOn (const juce::String& id) const { return rawParam (id) > 0.5f; }
+    void showBoostState (bool on);
+    void setMidiControlsEnabled (bool on);
+    void refreshAllColumns();
+    void applyModulationMode (bool individual);
+    void showLoopSync (bool on);
+    void showModSync (bool on);
+    void selectTabForAllHeads (int tab);
+    void clearSolo();
+    void showStopMode (int index);
+    void showMtsStatus();
+    void pushDiskModel();
+    void updateMidiActivity();
+    void updateFeedbackLed();
+    void syncControlsFromParameters();
+
+    struct PaneSlot
+    {
+        juce::Component* component;
+        juce::Rectangle<int> bounds;
+    };
+    // Every control's place in the pane, in pane coordinates.
+    std::vector<PaneSlot> paneLayout();
+
+public:
+    WendrelixAudioProcessor& processorRef;
+
+    VarlinLookAndFeel baseLnf;
+    InfoButtonLookAndFeel infoButtonLnf;
+    PresetLookAndFeel presetLnf;
+    TabLookAndFeel tabLnf;
+    PanicLookAndFeel panicLnf;
+
+    DiskVisualizer diskView;
+    OscilloscopeView scope;
+    SpectrumView spectrum;
+
+    LabelledKnob loopKnob { "LOOP" };
+    juce::ComboBox loopRateBox;
+    juce::Label loopRateLabel;
+    juce::TextButton loopSyncButton;
+    LabelledKnob spreadKnob { "SPREAD" }, pivotKnob { "PIVOT" }, skewKnob { "SKEW" },
+        feedbackKnob { "FEEDBACK" }, mixKnob { "MIX" }, wetGainKnob { "WET GAIN" };
+    juce::TextButton loopFbButton, panicButton, fbBoostButton, limiterButton;
+    FeedbackLedComponent feedbackLed;
+    juce::TextButton tabRowButtons[kNumTabRow];
+    juce::TextButton tabRandomButtons[kNumTabRow];
+    TabRowLnF tabRowLnf;
+    juce::TextButton resetButton, randomButton, vuWaveButton, freezeButton, modModeButton;
+    juce::ComboBox modWaveBox, modRateBox;
+    juce::Label modRateLabel;
+    LabelledKnob modRateKnob { "MOD RATE" }, modDepthKnob { "MOD DEPTH" }, modDurationKnob { "DURATION" };
+    juce::TextButton modSyncButton, fineDepthButton, musicalButton;
+    LabelledKnob pitchKnob { "PITCH" };
+    juce::TextButton midiEnableButton, stopPrevButton, stopNextButton;
+    juce::Label stopModeLabel;
+    StopArrowLookAndFeel stopArrowLnf;
+    FreezeLookAndFeel freezeLnf;
+    juce::ComboBox midiModeBox;
+    juce::Label mtsLabel;
+    int lastNoteOnCount = 0;
+    int midiLedTicks = 0;
+    juce::TextButton tabsLinkButton;
+
+    juce::Viewport mainViewport;
+    ContentPane contentPane;
+    juce::Component headerHolder;
+    juce::Viewport stripViewport;
+
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
+    std::unique_ptr<SliderAttachment> loopKnobAttachment, spreadAttachment, pivotAttachment, skewAttachment,
+        feedbackAttachment, mixAttachment, wetGainAttachment, modRateKnobAttachment, modDepthAttachment,
+        modDurationAttachment, pitchAttachment;
+    std::unique_ptr<ButtonAttachment> loopSyncAttachment, loopFbAttachment, limiterAttachment, modModeAttachment,
+        modSyncAttachment, musicalAttachment;
+    std::unique_ptr<ComboBoxAttachment> loopRateAttachment, modWaveAttachment, modRateAttachment;
+
+    float diskAngle = 0.0f;
+    float headLevelSnapL[kNumHeads] {};
+    float headLevelSnapR[kNumHeads] {};
+    // midiLedTicks as the previous tick left it; one per window, so two open
+    // instances don't share an LED.
+    int prevFlashTicks = 0;
+
+    PresetButtonLookAndFeel saveButtonLnf, deleteButtonLnf, folderButtonLnf;
+    PresetDialogLookAndFeel presetDialogLnf, deleteDialogLnf;
+    juce::TextButton presetNameButton, presetPrevButton, presetNextButton, saveButton, deleteButton, folderButton,
+        folderResetButton, infoButton;
+    juce::File presetFolder, currentPresetFile;
+    juce::ApplicationProperties settings;
+
+    juce::TooltipWindow tooltipWindow { this, 400 };
+    KnobValueOverlay valueOverlay;
+
+private:
+    // The boost warning while it is open, so a closing editor can dismiss it.
+    juce::Component::SafePointer<juce::Component> boostWarning;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WendrelixAudioProcessorEditor)
+};

@@ -1,0 +1,201 @@
+// The editor's 60 Hz refresh from the processor (display values written by
+// the audio thread, parameters changed by the host or MIDI) and the resync of
+// parameter-driven controls after a bulk change. Message thread; the values
+// read here are the processor's atomics, loaded whole with relaxed ordering.
+#include "ui/editor/PluginEditor.h"
+
+#include "ui/editor/EditorParamIDs.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr auto relaxed = std::memory_order_relaxed;
+const juce::Colour kBlack { 0xff000000u };
+const juce::Colour kMtsColour { 0xff00c8e0u };
+
+// A raw value as a whole number, with anything that is not finite as 0.
+int truncated (float v) noexcept
+{
+    return std::isfinite (v) ? (int) juce::jlimit (-1.0e6f, 1.0e6f, v) : 0;
+}
+
+float finiteOrZero (float v) noexcept
+{
+    return std::isfinite (v) ? v : 0.0f;
+}
+
+juce::AudioParameterChoice* choiceParam (juce::AudioProcessorValueTreeState& tree, const juce::String& id)
+{
+    return dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (id));
+}
+} // namespace
+
+void WendrelixAudioProcessorEditor::timerCallback()
+{
+    diskAngle = finiteOrZero (processorRef.loopPhase.load (relaxed)) * 6.2831855f;
+
+    const bool midiOn = switchOn (PARAM_MIDI_ENABLED);
+    if (midiOn != midiEnableButton.getToggleState())
+    {
+        midiEnableButton.setToggleState (midiOn, juce::dontSendNotification);
+        midiEnableButton.setColour (juce::TextButton::buttonColourId, midiOn ? juce::Colours::turquoise : kBlack);
+        setMidiControlsEnabled (midiOn);
+        refreshAllColumns();
+    }
+
+    const auto* stop = choiceParam (processorRef.apvts, PARAM_MIDI_STOP_MODE);
+    showStopMode (stop != nullptr ? stop->getIndex() : 0);
+
+    const bool boost = switchOn (PARAM_FB_BOOST);
+    if (boost != fbBoostButton.getToggleState())
+        showBoostState (boost);
+
+    showMtsStatus();
+
+    const auto& ids = EditorParamIDs::get();
+    for (int h = 0; h < kNumHeads; ++h)
+    {
+        headLevelSnapL[h] = finiteOrZero (processorRef.headLevelL[h].load (relaxed));
+        headLevelSnapR[h] = finiteOrZero (processorRef.headLevelR[h].load (relaxed));
+    }
+
+    pushDiskModel();
+
+    juce::ignoreUnused (ids);
+    updateMidiActivity();
+    updateFeedbackLed();
+
+    if (prevFlashTicks > 0 && midiLedTicks == 0)
+    {
+        prevFlashTicks = 0;
+        repaintFromTick (contentPane);
+    }
+    else
+    {
+        prevFlashTicks = midiLedTicks;
+        if (midiLedTicks > 0)
+            repaintFromTick (contentPane);
+    }
+}
+
+void WendrelixAudioProcessorEditor::showMtsStatus()
+{
+    const bool connected = processorRef.mtsConnected.load (relaxed);
+    auto* client = processorRef.mtsClient;
+
+    if (connected && client != nullptr)
+    {
+        // The master's scale name comes from outside: UTF-8, possibly empty.
+        const char* rawName = MTS_GetScaleName (client);
+        auto name = rawName != nullptr ? juce::String::fromUTF8 (rawName) : juce::String();
+        if (name.isEmpty())
+            name = "Unknown";
+        const auto a4 = juce::String (MTS_NoteToFrequency (client, 69, -1), 2);
+        const auto period = juce::String (MTS_GetPeriodSemitones (client), 4);
+
+        const auto text = "MTS  " + name + "\nA4:" + a4 + "Hz";
+        if (mtsLabel.getText() != text)
+            mtsLabel.setText (text, juce::dontSendNotification);
+        mtsLabel.setColour (juce::Label::textColourId, kMtsColour);
+        mtsLabel.setTooltip ("MTS-ESP: connected\nScale: " + name + "\nA4: " + a4 + " Hz\nPeriod: " + period
+                             + " semitones");
+        return;
+    }
+
+    if (mtsLabel.getText() != "MTS")
+        mtsLabel.setText ("MTS", juce::dontSendNotification);
+    mtsLabel.setColour (juce::Label::textColourId, connected ? kMtsColour : kMtsColour.withAlpha (0.3f));
+    mtsLabel.setTooltip ("MTS-ESP: no master connected");
+}
+
+void WendrelixAudioProcessorEditor::pushDiskModel()
+{
+    const auto& ids = EditorParamIDs::get();
+    auto& p = processorRef;
+
+    DiskVisualizer::ModelInput in;
+    in.rotation = diskAngle;
+    in.spread = finiteOrZero (rawParam (PARAM_HEAD_SPREAD));
+    in.pivot = finiteOrZero (rawParam ("spreadPivot"));
+    in.skew = finiteOrZero (rawParam ("spreadSkew"));
+    in.perHeadMode = switchOn (PARAM_MOD_MODE);
+    in.globalPhase = finiteOrZero (p.globalModPhase.load (relaxed));
+    in.globalDepth = finiteOrZero (rawParam (PARAM_MOD_DEPTH)) * (p.modFineGlobal.load (relaxed) ? 0.05f : 1.0f);
+    in.globalWave = truncated (rawParam (PARAM_MOD_WAVE));
+
+    for (int h = 0; h < kNumHeads; ++h)
+    {
+        const float dB = rawParam (ids.headGain[h]);
+        in.gain[h] = (dB <= -89.5f || ! (dB > -100.0f)) ? 0.0f : juce::jmin (1.0f, std::pow (10.0f, 0.05f * dB));
+        in.enabled[h] = rawParam (ids.headEnabled[h]) > 0.5f;
+        in.modPhase[h] = finiteOrZero (p.headModPhase[h].load (relaxed));
+        in.modDepth[h] = finiteOrZero (rawParam (ids.headModDepth[h])) * (p.modFineHead[h].load (relaxed) ? 0.05f : 1.0f);
+        in.modWave[h] = truncated (rawParam (ids.headModWave[h]));
+        in.offset[h] = finiteOrZero (rawParam (ids.headOffset[h]));
+        in.offsetL[h] = finiteOrZero (rawParam (ids.headOffsetL[h]));
+        in.offsetR[h] = finiteOrZero (rawParam (ids.headOffsetR[h]));
+        in.levelL[h] = headLevelSnapL[h];
+        in.levelR[h] = headLevelSnapR[h];
+    }
+
+    in.inputLevel = finiteOrZero (p.inputLevel.load (relaxed));
+    for (int j = 0; j < DiskVisualizer::kDiskRingSize; ++j)
+        in.ring[j] = finiteOrZero (p.diskRing[j].load (relaxed));
+    in.ringWriteIndex = juce::jlimit (0, DiskVisualizer::kDiskRingSize - 1, p.diskDegree.load (relaxed));
+
+    diskView.updateModel (in);
+    repaintFromTick (diskView);
+}
+
+void WendrelixAudioProcessorEditor::updateMidiActivity()
+{
+    const int count = processorRef.noteOnCounter.load (relaxed);
+    if (count != lastNoteOnCount)
+    {
+        lastNoteOnCount = count;
+        midiLedTicks = 4;
+    }
+    else if (midiLedTicks > 0)
+    {
+        --midiLedTicks;
+    }
+}
+
+void WendrelixAudioProcessorEditor::updateFeedbackLed()
+{
+    const float level = juce::jlimit (0.0f, 1.0f, finiteOrZero (processorRef.feedbackLevel.load (relaxed)));
+    if (std::abs (level - feedbackLed.level) > 0.004f)
+    {
+        feedbackLed.level = level;
+        repaintFromTick (feedbackLed);
+    }
+}
+
+// ---- Resync ----
+
+void WendrelixAudioProcessorEditor::syncControlsFromParameters()
+{
+    showBoostState (switchOn (PARAM_FB_BOOST));
+    showLoopSync (switchOn (PARAM_LOOP_SYNC));
+    showModSync (switchOn (PARAM_MOD_RATE_SYNC));
+    applyModulationMode (switchOn (PARAM_MOD_MODE));
+
+    const bool fine = processorRef.modFineGlobal.load (relaxed);
+    fineDepthButton.setToggleState (fine, juce::dontSendNotification);
+    fineDepthButton.setColour (juce::TextButton::buttonColourId, fine ? kModColour : kBlack);
+
+    // The box keeps the mode a preset or randomiser chose, without running its
+    // action: only a choice in the box itself clears the held notes.
+    if (const auto* mode = choiceParam (processorRef.apvts, PARAM_MIDI_MODE))
+        midiModeBox.setSelectedId (mode->getIndex() + 1, juce::dontSendNotification);
+
+    refreshAllColumns();
+}
+
+void WendrelixAudioProcessorEditor::resyncUIFromAPVTS()
+{
+    syncControlsFromParameters();
+    clearSolo();
+    resized();
+}
