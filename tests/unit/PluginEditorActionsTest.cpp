@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/EditorTestHelpers.h"
+#include "support/UiTestHelpers.h"
 
 using editortest::click;
 using editortest::ProbeEditor;
@@ -95,12 +96,17 @@ TEST_F (EditorActions, ResetRestoresDefaultsAndClearsTheSolo)
     processor.soloedHead.store (3);
     processor.modFineGlobal.store (true);
     processor.headTab[1].store (4);
+    editor->timerCallback();
+    ASSERT_TRUE (editor->headerBar.soloButtons[3].getToggleState());
 
     click (editor->resetButton);
 
     for (auto* p : processor.getParameters())
         EXPECT_EQ (p->getValue(), p->getDefaultValue()) << p->getName (64);
     EXPECT_EQ (processor.soloedHead.load(), -1);
+    EXPECT_EQ (editor->headerBar.getSoloedHead(), -1);
+    EXPECT_FALSE (editor->headerBar.soloButtons[3].getToggleState());
+    EXPECT_EQ (fill (editor->headerBar.soloButtons[3]), juce::Colours::black);
     EXPECT_TRUE (processor.modFineGlobal.load()) << "view state other than the solo stays";
     // Toggles whose parameter changed ran their actions.
     EXPECT_TRUE (editor->loopRateBox.isVisible());
@@ -268,4 +274,13 @@ TEST_F (EditorActions, FreezeHoldsOnlyWhileDownAndViewTogglesStayInTheEditor)
     EXPECT_EQ (editor->vuWaveButton.getButtonText(), "VU");
     EXPECT_FALSE (editor->tabsLinkButton.getToggleState());
     EXPECT_TRUE (editor->fineDepthButton.getToggleState()) << "fine depth lives in the processor";
+}
+
+TEST_F (EditorActions, HoveredHeadStaysMarkedOnTheDisk)
+{
+    auto& bar = editor->headerBar;
+    bar.mouseMove (uitest::mouseEvent (bar, { 5.0f * 114 + 30, 50 }, {}));
+    EXPECT_EQ (editor->diskView.selectedHead, 5);
+    bar.mouseExit (uitest::mouseEvent (bar, { -5.0f, 50 }, {}));
+    EXPECT_EQ (editor->diskView.selectedHead, 5);
 }

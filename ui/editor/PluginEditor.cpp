@@ -36,9 +36,10 @@ WendrelixAudioProcessorEditor::WendrelixAudioProcessorEditor (WendrelixAudioProc
     addGlobalControls();
     setUpPresetBar();
     addViews();
+    wireHeadColumns();
 
-    addChildComponent (headerHolder);
-    headerHolder.setVisible (true);
+    addAndMakeVisible (headerHolder);
+    headerHolder.addAndMakeVisible (headerBar);
     headerHolder.setInterceptsMouseClicks (false, true);
 
     stripViewport.setScrollBarsShown (false, true);
@@ -182,6 +183,19 @@ void WendrelixAudioProcessorEditor::restoreHeadTabs()
     }
 }
 
+void WendrelixAudioProcessorEditor::wireHeadColumns()
+{
+    // Hovering a head marks it on the disk; leaving keeps the last one marked.
+    auto selectHead = [this] (int head) {
+        if (head < 0)
+            return;
+        diskView.selectedHead = head;
+        diskView.repaint();
+    };
+    headerBar.onHoverHead = selectHead;
+    headerBar.onMidiToggled = [this] (int head, bool) { refreshColumn (head); };
+}
+
 void WendrelixAudioProcessorEditor::wireValueBubbles()
 {
     auto bubble = [safe = juce::Component::SafePointer<KnobValueOverlay> (&valueOverlay)] (
@@ -193,6 +207,7 @@ void WendrelixAudioProcessorEditor::wireValueBubbles()
     for (auto* knob : { &loopKnob, &spreadKnob, &pivotKnob, &skewKnob, &feedbackKnob, &mixKnob, &wetGainKnob,
                         &modRateKnob, &modDepthKnob, &modDurationKnob, &pitchKnob })
         knob->onValueBubble = bubble;
+    headerBar.wireOverlayToAllKnobs (bubble);
 }
 
 void WendrelixAudioProcessorEditor::setUpPresetBar()

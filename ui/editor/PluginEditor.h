@@ -28,6 +28,7 @@
 #include "ui/controls/TabLookAndFeel.h"
 #include "ui/controls/VarlinLookAndFeel.h"
 #include "ui/editor/ContentPane.h"
+#include "ui/heads/HeadHeaderBar.h"
 
 class WendrelixAudioProcessorEditor : public juce::AudioProcessorEditor,
                                       private juce::Timer,
@@ -120,6 +121,7 @@ private:
     void addViews();
     void moveChildrenIntoPane();
     void restoreHeadTabs();
+    void wireHeadColumns();
     void wireValueBubbles();
     void releaseAttachments();
     void clearControlStyles();
@@ -130,6 +132,7 @@ private:
     bool switchOn (const juce::String& id) const { return rawParam (id) > 0.5f; }
     void showBoostState (bool on);
     void setMidiControlsEnabled (bool on);
+    void refreshColumn (int head);
     void refreshAllColumns();
     void applyModulationMode (bool individual);
     void showLoopSync (bool on);
@@ -139,6 +142,7 @@ private:
     void showStopMode (int index);
     void showMtsStatus();
     void pushDiskModel();
+    void updateHeaderBar();
     void updateMidiActivity();
     void updateFeedbackLed();
     void syncControlsFromParameters();
@@ -194,6 +198,7 @@ public:
     juce::Viewport mainViewport;
     ContentPane contentPane;
     juce::Component headerHolder;
+    HeadHeaderBar headerBar { processorRef };
     juce::Viewport stripViewport;
 
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;

@@ -416,7 +416,7 @@ void WendrelixAudioProcessorEditor::resetClicked()
 
 void WendrelixAudioProcessorEditor::clearSolo()
 {
-    processorRef.soloedHead.store (-1, std::memory_order_relaxed);
+    headerBar.resetSolo();
 }
 
 void WendrelixAudioProcessorEditor::applyModulationMode (bool individual)
@@ -471,10 +471,19 @@ void WendrelixAudioProcessorEditor::setMidiControlsEnabled (bool on)
     for (juce::Component* c : std::initializer_list<juce::Component*> {
              &midiModeBox, &stopPrevButton, &stopNextButton, &stopModeLabel })
         c->setEnabled (on);
+    for (auto& m : headerBar.midiButtons)
+        m.setEnabled (on);
+}
+
+void WendrelixAudioProcessorEditor::refreshColumn (int head)
+{
+    juce::ignoreUnused (head);
 }
 
 void WendrelixAudioProcessorEditor::refreshAllColumns()
 {
+    for (int head = 0; head < kNumHeads; ++head)
+        refreshColumn (head);
 }
 
 void WendrelixAudioProcessorEditor::midiEnableClicked()

@@ -105,7 +105,7 @@ void WendrelixAudioProcessorEditor::resized()
 void WendrelixAudioProcessorEditor::scrollBarMoved (juce::ScrollBar*, double)
 {
     // The header bar scrolls with the strip, wherever the move came from.
-    juce::ignoreUnused (stripViewport.getViewPositionX());
+    headerBar.setTopLeftPosition (-stripViewport.getViewPositionX(), 0);
 }
 
 void WendrelixAudioProcessorEditor::paint (juce::Graphics& g)

@@ -53,16 +53,14 @@ void WendrelixAudioProcessorEditor::timerCallback()
 
     showMtsStatus();
 
-    const auto& ids = EditorParamIDs::get();
     for (int h = 0; h < kNumHeads; ++h)
     {
         headLevelSnapL[h] = finiteOrZero (processorRef.headLevelL[h].load (relaxed));
         headLevelSnapR[h] = finiteOrZero (processorRef.headLevelR[h].load (relaxed));
     }
 
+    updateHeaderBar();
     pushDiskModel();
-
-    juce::ignoreUnused (ids);
     updateMidiActivity();
     updateFeedbackLed();
 
@@ -107,6 +105,15 @@ void WendrelixAudioProcessorEditor::showMtsStatus()
         mtsLabel.setText ("MTS", juce::dontSendNotification);
     mtsLabel.setColour (juce::Label::textColourId, connected ? kMtsColour : kMtsColour.withAlpha (0.3f));
     mtsLabel.setTooltip ("MTS-ESP: no master connected");
+}
+
+void WendrelixAudioProcessorEditor::updateHeaderBar()
+{
+    // The bar repaints its own meters and title rows where they changed.
+    headerBar.updateLevels (headLevelSnapL, headLevelSnapR);
+    headerBar.syncSoloFromProcessor();
+    for (int h = 0; h < kNumHeads; ++h)
+        headerBar.setMidiNote (h, processorRef.headLastNote[h].load (relaxed));
 }
 
 void WendrelixAudioProcessorEditor::pushDiskModel()
