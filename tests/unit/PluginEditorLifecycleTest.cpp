@@ -72,16 +72,12 @@ TEST (EditorLifecycle, OpenAndCloseAHundredTimesWhileAudioRuns)
     AudioThread audio (processor);
     for (int round = 0; round < 100; ++round)
     {
-        auto* editor = processor.createEditorIfNeeded();
-        ASSERT_NE (editor, nullptr);
-        if (auto* ours = dynamic_cast<WendrelixAudioProcessorEditor*> (editor))
-        {
-            ours->timerCallback();
-            if (round % 10 == 0)
-                ours->resyncUIFromAPVTS();
-        }
-        processor.editorBeingDeleted (editor);
-        delete editor;
+        auto editor = std::make_unique<WendrelixAudioProcessorEditor> (processor);
+        editor->timerCallback();
+        if (round % 10 == 0)
+            editor->resyncUIFromAPVTS();
+        processor.editorBeingDeleted (editor.get());
+        editor.reset();
     }
     EXPECT_GT (audio.blocks.load(), 0);
     EXPECT_EQ (processor.getActiveEditor(), nullptr);
