@@ -55,6 +55,11 @@ void TabbedInfoContent::setTab (int t)
     textView.setText (pageTexts[t], juce::dontSendNotification);
     textView.setCaretPosition (0);
 
+    // Moving the caret up from the end of a long page leaves the page's top
+    // margin scrolled away; show the page from its very top.
+    textView.scrollEditorToPositionCaret (textView.getLeftIndent(),
+                                          textView.getTopIndent() + textView.getCaretRectangle().getY());
+
     juce::TextButton* const tabs[] = { &aboutButton, &newsButton, &shortcutsButton };
 
     for (int i = 0; i < kNumPages; ++i)
