@@ -21,6 +21,12 @@ inline bool runUntil (const std::function<bool()>& done, int timeoutMs = 3000)
     return true;
 }
 
+// Lets pending messages (repaints, asynchronous updates) run for a while.
+inline void settle (int ms = 50)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+}
+
 inline juce::AlertWindow* modalAlert()
 {
     return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());

@@ -43,7 +43,7 @@ TabbedInfoContent::TabbedInfoContent (const juce::String& about, const juce::Str
     addAndMakeVisible (closeButton);
 
     setTab (0);
-    setSize (520, 500);
+    setSize (kWidth, kHeight);
 }
 
 void TabbedInfoContent::setTab (int t)
@@ -133,6 +133,10 @@ juce::DialogWindow* TabbedInfoContent::launch (const juce::String& about, const 
         window->setColour (juce::ResizableWindow::backgroundColourId, kBackground);
         window->setColour (juce::DocumentWindow::textColourId, kAccent);
         window->setTitleBarHeight (28);
+
+        // The window was sized around the content for the default title bar;
+        // give the content its full size again under the taller one.
+        window->setContentComponentSize (kWidth, kHeight);
     }
 
     return window;

@@ -9,6 +9,8 @@ class TabbedInfoContent : public juce::Component
 {
 public:
     static constexpr int kNumPages = 3; // 0 ABOUT, 1 NEWS, 2 SHORTCUTS
+    static constexpr int kWidth = 520;   // size at opening
+    static constexpr int kHeight = 500;
 
     static const juce::Colour kBackground; // B
     static const juce::Colour kAccent;     // A
