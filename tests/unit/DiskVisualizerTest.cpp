@@ -287,7 +287,8 @@ TEST (DiskVisualizer, PaintsAtDegenerateAndLargeSizes)
 
 TEST (DiskVisualizer, RingRasterMatchesDrawingEachSegmentAsThreeLines)
 {
-    // The raster stands in for 1080 line fills per frame; it must look the same.
+    // The raster stands in for 1080 line fills per frame; it must look the same,
+    // also on scaled displays, where the wide halo reaches further in device pixels.
     const int size = 256;
     float ring[DiskRingRaster::kSegments];
     for (int j = 0; j < DiskRingRaster::kSegments; ++j)
@@ -296,61 +297,81 @@ TEST (DiskVisualizer, RingRasterMatchesDrawingEachSegmentAsThreeLines)
     const int newest = 100;
     const juce::Colour base (0xff0e1020);
 
-    juce::Image fast (juce::Image::ARGB, size, size, true), reference (juce::Image::ARGB, size, size, true);
     DiskRingRaster raster;
+    juce::Image atOne;
+
+    for (const float scale : { 1.0f, 1.25f, 1.5f, 2.0f })
     {
-        juce::Graphics g (fast);
-        g.fillAll (base);
-        raster.paint (g, size, size, ring, newest);
-        EXPECT_TRUE (raster.rebuiltOnLastPaint());
-    }
-    {
-        juce::Graphics g (reference);
-        g.fillAll (base);
-        const float c = 0.5f * size, Rh = 0.82f * 0.44f * size;
-        for (int j = 0; j < DiskRingRaster::kSegments; ++j)
+        SCOPED_TRACE (scale);
+        const int device = juce::roundToInt ((float) size * scale);
+        juce::Image fast (juce::Image::ARGB, device, device, true), reference (juce::Image::ARGB, device, device, true);
         {
-            const float v = ring[(newest - j + 360) % 360];
-            const float m = (v < -1.0f || v > 1.0f) ? 1.0f : std::abs (v);
-            const float a = 0.95f * m;
-            if (! (a >= 0.01f))
-                continue;
-            const float theta = (float) j * kPi / 180.0f - kPi / 2;
-            const juce::Line<float> seg (c + Rh * std::cos (theta - 0.0095993f), c + Rh * std::sin (theta - 0.0095993f),
-                                         c + Rh * std::cos (theta + 0.0095993f), c + Rh * std::sin (theta + 0.0095993f));
-            const auto colour = meterRampColour (m);
-            g.setColour (colour.withAlpha (0.25f * a));
-            g.drawLine (seg, 18.0f);
-            g.setColour (colour.withAlpha (0.45f * a));
-            g.drawLine (seg, 9.0f);
-            g.setColour (colour.withAlpha (a));
-            g.drawLine (seg, 2.5f);
+            juce::Graphics g (fast);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            g.fillAll (base);
+            raster.paint (g, size, size, ring, newest);
+            EXPECT_TRUE (raster.rebuiltOnLastPaint());
         }
+        {
+            juce::Graphics g (reference);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            g.fillAll (base);
+            const float c = 0.5f * size, Rh = 0.82f * 0.44f * size;
+            for (int j = 0; j < DiskRingRaster::kSegments; ++j)
+            {
+                const float v = ring[(newest - j + 360) % 360];
+                const float m = (v < -1.0f || v > 1.0f) ? 1.0f : std::abs (v);
+                const float a = 0.95f * m;
+                if (! (a >= 0.01f))
+                    continue;
+                const float theta = (float) j * kPi / 180.0f - kPi / 2;
+                const juce::Line<float> seg (c + Rh * std::cos (theta - 0.0095993f), c + Rh * std::sin (theta - 0.0095993f),
+                                             c + Rh * std::cos (theta + 0.0095993f), c + Rh * std::sin (theta + 0.0095993f));
+                const auto colour = meterRampColour (m);
+                g.setColour (colour.withAlpha (0.25f * a));
+                g.drawLine (seg, 18.0f);
+                g.setColour (colour.withAlpha (0.45f * a));
+                g.drawLine (seg, 9.0f);
+                g.setColour (colour.withAlpha (a));
+                g.drawLine (seg, 2.5f);
+            }
+        }
+
+        int worst = 0, off = 0;
+        double total = 0.0;
+        for (int y = 0; y < device; ++y)
+            for (int x = 0; x < device; ++x)
+            {
+                const auto p = fast.getPixelAt (x, y), q = reference.getPixelAt (x, y);
+                const int d = std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                          std::abs (p.getBlue() - q.getBlue()) });
+                worst = std::max (worst, d);
+                off += d > 12 ? 1 : 0;
+
+                total += d;
+            }
+        // A halo pixel takes some thirty blends, each rounded its own way in the
+        // reference: a rare pixel may differ a little more. A halo cut short at the
+        // ring's area shows as hundreds of pixels off by 40 and more.
+        EXPECT_LE (worst, 16);
+        EXPECT_LE (off, 2);
+        EXPECT_LT (total / (device * device), 0.5);
+
+        if (scale == 1.0f)
+            atOne = fast;
     }
 
-    int worst = 0;
-    double total = 0.0;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-        {
-            const auto p = fast.getPixelAt (x, y), q = reference.getPixelAt (x, y);
-            const int d = std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                      std::abs (p.getBlue() - q.getBlue()) });
-            worst = std::max (worst, d);
-            total += d;
-        }
-    EXPECT_LE (worst, 12);
-    EXPECT_LT (total / (size * size), 0.5);
-
-    // A second frame at the same size reuses the coverages and draws the same.
-    juce::Image again (juce::Image::ARGB, size, size, true);
+    // Back at 1x the coverages are made again; a second frame at the same size
+    // and scale reuses them and draws the same.
+    for (const bool rebuilds : { true, false })
     {
+        juce::Image again (juce::Image::ARGB, size, size, true);
         juce::Graphics g (again);
         g.fillAll (base);
         raster.paint (g, size, size, ring, newest);
-        EXPECT_FALSE (raster.rebuiltOnLastPaint());
+        EXPECT_EQ (raster.rebuiltOnLastPaint(), rebuilds);
+        EXPECT_EQ (again.getPixelAt (128, 40), atOne.getPixelAt (128, 40));
     }
-    EXPECT_EQ (again.getPixelAt (128, 40), fast.getPixelAt (128, 40));
 }
 
 TEST (DiskVisualizer, StillPartsAreDrawnAnewOnlyWhenTheSizeChanges)

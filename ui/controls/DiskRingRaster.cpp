@@ -43,7 +43,10 @@ void DiskRingRaster::rebuild (int width, int height, float scale)
     const float halfWidth = 0.0095993f;   // +-0.55 degrees
     const float degree = juce::MathConstants<float>::pi / 180.0f;
     const juce::Rectangle<int> clip (0, 0, deviceWidth, deviceHeight);
-    ringBounds = juce::Rectangle<float> (cx, cy, 0.0f, 0.0f).expanded (Rh + 10.0f).getSmallestIntegerContainer()
+    // The wide halo reaches half its thickness beyond the ring in device pixels,
+    // so the area grows with the display scale; two more for its soft edge.
+    const float reach = 0.5f * kThickness[0] * scale + 2.0f;
+    ringBounds = juce::Rectangle<float> (cx, cy, 0.0f, 0.0f).expanded (Rh + reach).getSmallestIntegerContainer()
                      .getIntersection (clip);
 
     // The scratch grid covers only the ring's bounds; coordinates are made relative to it.
