@@ -28,6 +28,7 @@ public:
     juce::String paramPrefix;
     int headIndex = 0;
     int value = 0;
+    juce::Colour accent { 0xff8844ccu };   // fill, outline and text; the owner sets it and repaints
 
     void paint (juce::Graphics&) override;
     void mouseDown (const juce::MouseEvent&) override;
@@ -55,7 +56,6 @@ private:
     bool shiftDragActive = false;
     std::array<int, 8> snapshot {};
     juce::String caption;
-    juce::Colour accent { 0xff8844cc };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TransposeSpinner)
 };
