@@ -1,8 +1,10 @@
 // The About / News / Shortcuts dialog in a real window: it opens modal on the
 // ABOUT page in the dialog's colours, and CLOSE, Escape and the title bar's
-// close button each close it and delete window and content.
+// close button each close it and delete window and content; opened from the
+// editor, it stays usable after the editor has gone.
 #include <gtest/gtest.h>
 
+#include "support/EditorTestHelpers.h"
 #include "support/WindowTestHelpers.h"
 #include "ui/editor/InfoPageTexts.h"
 #include "ui/editor/TabbedInfoContent.h"
@@ -93,4 +95,36 @@ TEST (InfoDialogWindowTest, WindowShrunkToAFewPixelsLeavesNoChildWithANegativeSi
 
     info->closeButton.triggerClick();
     EXPECT_TRUE (windowtest::runUntil ([&] { return window == nullptr; }));
+}
+
+TEST (InfoDialogWindowTest, TheEditorsInfoButtonOpensItAndItOutlivesTheEditor)
+{
+    editortest::ScopedTempHome home;
+    WendrelixAudioProcessor processor;
+    auto editor = std::make_unique<WendrelixAudioProcessorEditor> (processor);
+    editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    editor->setVisible (true);
+
+    editortest::click (editor->infoButton);
+    juce::Component::SafePointer<juce::DialogWindow> window (
+        dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent()));
+    ASSERT_NE (window, nullptr);
+    auto* info = dynamic_cast<TabbedInfoContent*> (window->getContentComponent());
+    ASSERT_NE (info, nullptr);
+    EXPECT_EQ (info->getCurrentTab(), 0);
+    windowtest::settle();
+
+    // The host closes the plug-in window while the dialog is open.
+    processor.editorBeingDeleted (editor.get());
+    editor.reset();
+    windowtest::settle();
+
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (window->isShowing());
+    info->newsButton.triggerClick();
+    EXPECT_TRUE (windowtest::runUntil ([&] { return info->getCurrentTab() == 1; }));
+
+    info->closeButton.triggerClick();
+    EXPECT_TRUE (windowtest::runUntil ([&] { return window == nullptr; }));
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }

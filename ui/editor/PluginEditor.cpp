@@ -35,6 +35,8 @@ WendrelixAudioProcessorEditor::WendrelixAudioProcessorEditor (WendrelixAudioProc
     setUpGlobalControls();
     addGlobalControls();
     setUpPresetBar();
+    wireRandomisers();
+    wireInfoButton();
     addViews();
     wireHeadColumns();
 

@@ -97,6 +97,13 @@ public:
     // One refresh tick (the 60 Hz timer's callback).
     void timerCallback() override;
 
+    // "RND" and the "R" of tab 0..5 (PHASE .. EQ): new random values, then a resync.
+    void randomiseAll();
+    void randomiseTab (int tab);
+
+    // The "i" button: opens the About / News / Shortcuts dialog (needs a display).
+    void showInfoDialog();
+
 protected:
     // Seam: every repaint the refresh tick decides on goes through here, so
     // tests can count what a tick touched.
@@ -118,6 +125,8 @@ private:
     void setUpMidiSection();
     void addGlobalControls();
     void setUpPresetBar();
+    void wireRandomisers();
+    void wireInfoButton();
     void addViews();
     void moveChildrenIntoPane();
     void restoreHeadTabs();

@@ -157,7 +157,7 @@ void WendrelixAudioProcessorEditor::setUpOutputSection()
     resetButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xffff6060u));
     resetButton.onClick = [this] { resetClicked(); };
 
-    // The randomiser's actions are installed with the randomiser.
+    // Its action is installed by wireRandomisers().
     randomButton.setButtonText ("RND");
     randomButton.setLookAndFeel (&baseLnf);
     randomButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff0a1a10u));
@@ -200,7 +200,7 @@ void WendrelixAudioProcessorEditor::setUpTabRow()
         tab.setColour (juce::TextButton::textColourOffId, kBlack);
         tab.onClick = [this, k] { selectTabForAllHeads (k); };
 
-        // Each tab's randomiser is installed with the randomiser.
+        // Its action is installed by wireRandomisers().
         auto& r = tabRandomButtons[k];
         r.setButtonText ("R");
         r.setLookAndFeel (&tabRowLnf);
