@@ -73,6 +73,7 @@ HeadHeaderBar::HeadHeaderBar (WendrelixAudioProcessor& p) : processor (p)
     }
 
     syncSoloFromProcessor();
+    setOpaque (true);   // paint covers every pixel: a repaint stops here, not at the editor
     setSize (kWidth, kHeight);
 }
 

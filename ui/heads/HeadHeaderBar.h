@@ -172,6 +172,9 @@ private:
 
     juce::RangedAudioParameter* param (const juce::String& id) const;
 
+    const juce::Image meterRamp = makeMeterRamp();   // the 106 lit segments, left to right
+    static juce::Image makeMeterRamp();
+
     static juce::Rectangle<int> meterArea (int head);
     static juce::Rectangle<int> titleArea (int head);
     void paintColumn (juce::Graphics&, int head) const;

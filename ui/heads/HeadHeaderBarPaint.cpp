@@ -76,17 +76,27 @@ void HeadHeaderBar::setMidiNote (int head, int note)
     repaint (titleArea (head));
 }
 
+juce::Image HeadHeaderBar::makeMeterRamp()
+{
+    juce::Image ramp (juce::Image::ARGB, kMeterSegments, 5, true);
+    juce::Graphics g (ramp);
+    for (int k = 0; k < kMeterSegments; ++k)
+    {
+        g.setColour (meterRampColour ((float) k / (float) kMeterSegments).withAlpha (0.92f));
+        g.fillRect (k, 0, 1, 5);
+    }
+    return ramp;
+}
+
 void HeadHeaderBar::paintMeter (juce::Graphics& g, int x, int y, float level) const
 {
     g.setColour (juce::Colour (0xff080604));
     g.fillRect (x + 3, y, kMeterW, kMeterH);
 
-    const int n = meterSegments (level);
-    for (int k = 0; k < n; ++k)
-    {
-        g.setColour (meterRampColour ((float) k / (float) kMeterSegments).withAlpha (0.92f));
-        g.fillRect (x + 4 + k, y + 1, 1, 5);
-    }
+    // The lit segments are the first n columns of the ramp, one blit instead of
+    // n rectangles; nearest-neighbour keeps each segment one solid colour at any scale.
+    if (const int n = meterSegments (level); n > 0)
+        g.drawImage (meterRamp, x + 4, y + 1, n, 5, 0, 0, n, 5);
 
     g.setColour (juce::Colour (0xff2a1e0a));
     g.drawRect (x + 3, y, kMeterW, kMeterH, 1);
@@ -112,15 +122,19 @@ void HeadHeaderBar::paintColumn (juce::Graphics& g, int i) const
     paintMeter (g, x, kLeftMeterY, meterLevelL[i]);
     paintMeter (g, x, kRightMeterY, meterLevelR[i]);
 
-    g.setColour (juce::Colour (0xff00c8e0));
-    g.setFont (juce::Font (10.5f, juce::Font::bold));
-    g.drawText ("HEAD " + juce::String (i + 1), titleArea (i), juce::Justification::centred, true);
-
-    if (midiNote[i] >= 0)
+    // A meter tick repaints only the meters: no text to lay out then.
+    if (g.clipRegionIntersects (titleArea (i)))
     {
-        g.setColour (juce::Colour (0xff00ff80));
-        g.setFont (juce::Font (10.0f, juce::Font::bold));
-        g.drawText (noteName (midiNote[i]), x + 18, kTitleY, 28, kTitleH, juce::Justification::centredLeft, true);
+        g.setColour (juce::Colour (0xff00c8e0));
+        g.setFont (juce::Font (10.5f, juce::Font::bold));
+        g.drawText ("HEAD " + juce::String (i + 1), titleArea (i), juce::Justification::centred, true);
+
+        if (midiNote[i] >= 0)
+        {
+            g.setColour (juce::Colour (0xff00ff80));
+            g.setFont (juce::Font (10.0f, juce::Font::bold));
+            g.drawText (noteName (midiNote[i]), x + 18, kTitleY, 28, kTitleH, juce::Justification::centredLeft, true);
+        }
     }
 
     g.setColour (juce::Colour (0xff1a2040));
@@ -131,6 +145,7 @@ void HeadHeaderBar::paintColumn (juce::Graphics& g, int i) const
 void HeadHeaderBar::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff060710));
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
 
     // A meter tick repaints a few small rectangles: skip the columns outside them.
     const auto clip = g.getClipBounds();
