@@ -3,6 +3,7 @@
 #include "ui/editor/PluginEditor.h"
 
 #include "ui/editor/EditorParamIDs.h"
+#include "ui/editor/PresetSettings.h"
 
 const WendrelixAudioProcessorEditor::TabRowEntry (&WendrelixAudioProcessorEditor::tabRow())[kNumTabRow]
 {
@@ -25,12 +26,7 @@ WendrelixAudioProcessorEditor::WendrelixAudioProcessorEditor (WendrelixAudioProc
 {
     EditorParamIDs::get();
 
-    juce::PropertiesFile::Options storage;
-    storage.applicationName = "Carrovane";
-    storage.filenameSuffix = "settings";
-    storage.folderName = "Ovrel/Carrovane";
-    storage.osxLibrarySubFolder = "Application Support/Ovrel/Carrovane";
-    settings.setStorageParameters (storage);
+    settings.setStorageParameters (PresetSettings::storageOptions());
 
     setUpGlobalControls();
     addGlobalControls();
@@ -85,6 +81,7 @@ WendrelixAudioProcessorEditor::~WendrelixAudioProcessorEditor()
     // callback finds the editor gone and does nothing.
     if (auto* warning = boostWarning.getComponent())
         warning->exitModalState (0);
+    closePresetWindows();
 
     stripViewport.getHorizontalScrollBar().removeListener (this);
     stripViewport.getHorizontalScrollBar().setLookAndFeel (nullptr);
@@ -252,7 +249,9 @@ void WendrelixAudioProcessorEditor::setUpPresetBar()
     infoButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff00c8e0u));
     infoButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff00c8e0u));
 
-    // The preset browser and the information dialog install their actions.
+    setUpPresetBrowser();
+
+    // The information dialog installs its action.
     for (auto* b : { &presetNameButton, &presetPrevButton, &presetNextButton, &saveButton, &deleteButton,
                      &folderButton, &folderResetButton, &infoButton })
         addAndMakeVisible (b);

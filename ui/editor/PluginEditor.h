@@ -28,6 +28,7 @@
 #include "ui/controls/TabLookAndFeel.h"
 #include "ui/controls/VarlinLookAndFeel.h"
 #include "ui/editor/ContentPane.h"
+#include "ui/editor/PresetDialog.h"
 #include "ui/heads/HeadHeaderBar.h"
 
 class WendrelixAudioProcessorEditor : public juce::AudioProcessorEditor,
@@ -104,6 +105,20 @@ public:
     // The "i" button: opens the About / News / Shortcuts dialog (needs a display).
     void showInfoDialog();
 
+    // ---- Preset bar (PluginEditorPresets.cpp) ----
+    void showPresetMenu();
+    void onPresetMenuResult (int itemId, const juce::Array<juce::File>& list);
+    void collectPresetFiles (juce::Array<juce::File>& list, const juce::File& folder) const;
+    void stepPreset (int delta);
+    void loadPreset (const juce::File& file);
+    void savePresetAs();
+    void onSaveDialogResult (int result, const juce::String& typedName, const juce::String& typedCategory);
+    void deleteCurrentPreset();
+    void onDeleteDialogResult (int result, const juce::File& preset);
+    void choosePresetFolder();
+    void onPresetFolderChosen (const juce::File& chosen);
+    void resetPresetFolder();
+
 protected:
     // Seam: every repaint the refresh tick decides on goes through here, so
     // tests can count what a tick touched.
@@ -112,6 +127,13 @@ protected:
     // Seam: the boost warning is a modal window that can't be shown without a
     // display; tests record the request and answer it themselves.
     virtual void showBoostWarning (std::function<void (int result)> onResult);
+
+    // Seams of the preset bar: the menu, the dialogs (with the texts typed into
+    // their fields) and the folder chooser answer through these callbacks.
+    virtual void showPresetMenuPopup (juce::PopupMenu menu, std::function<void (int itemId)> onResult);
+    virtual void showPresetDialog (const PresetDialog& dialog,
+                                   std::function<void (int result, const juce::StringArray& texts)> onResult);
+    virtual void launchPresetFolderChooser (std::function<void (const juce::File& chosen)> onChosen);
 
 private:
     void scrollBarMoved (juce::ScrollBar*, double newRangeStart) override;
@@ -127,6 +149,10 @@ private:
     void setUpPresetBar();
     void wireRandomisers();
     void wireInfoButton();
+    void setUpPresetBrowser();
+    void closePresetWindows();
+    void showCurrentPreset (const juce::File& file);
+    void writePreset (const juce::File& target);
     void addViews();
     void moveChildrenIntoPane();
     void restoreHeadTabs();
@@ -240,6 +266,9 @@ public:
 private:
     // The boost warning while it is open, so a closing editor can dismiss it.
     juce::Component::SafePointer<juce::Component> boostWarning;
+    // The preset dialog and folder chooser while open; they close with the editor.
+    juce::Component::SafePointer<juce::Component> presetDialogWindow;
+    std::unique_ptr<juce::FileChooser> presetFolderChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WendrelixAudioProcessorEditor)
 };

@@ -170,9 +170,12 @@ void WendrelixAudioProcessorEditor::paintContent (juce::Graphics& g)
 
 bool WendrelixAudioProcessorEditor::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
-    // Stepping lands with the preset browser; until then the arrows pass on.
-    juce::ignoreUnused (presetStepForKey (key));
-    return false;
+    // The editor listens to the preset name button only.
+    const int step = presetStepForKey (key);
+    if (step == 0)
+        return false;
+    stepPreset (step);
+    return true;
 }
 
 bool WendrelixAudioProcessorEditor::keyStateChanged (bool, juce::Component*)

@@ -1,0 +1,365 @@
+// The editor's preset bar: start-up from the settings and the stored preset
+// path, the menu, stepping by buttons and arrow keys, the save, replace and
+// delete dialogs with their answers, the folder chooser and RESET. Dialogs,
+// the menu and the chooser are recorded through the editor's seams and
+// answered by the test; every test runs in a temporary home folder.
+#include <gtest/gtest.h>
+
+#include "processor/PluginProcessor.h"
+#include "support/EditorTestHelpers.h"
+#include "support/TempHome.h"
+#include "ui/editor/PluginEditor.h"
+#include "ui/editor/PresetSettings.h"
+
+namespace
+{
+struct PresetProbe : WendrelixAudioProcessorEditor
+{
+    using WendrelixAudioProcessorEditor::WendrelixAudioProcessorEditor;
+
+    int menusShown = 0;
+    std::function<void (int)> menuAnswer;
+    std::vector<PresetDialog> dialogs;
+    std::function<void (int, const juce::StringArray&)> dialogAnswer;
+    int choosersShown = 0;
+    std::function<void (const juce::File&)> chooserAnswer;
+
+    void showPresetMenuPopup (juce::PopupMenu, std::function<void (int)> onResult) override
+    {
+        ++menusShown;
+        menuAnswer = std::move (onResult);
+    }
+
+    void showPresetDialog (const PresetDialog& dialog, std::function<void (int, const juce::StringArray&)> onResult) override
+    {
+        dialogs.push_back (dialog);
+        dialogAnswer = std::move (onResult);
+    }
+
+    void launchPresetFolderChooser (std::function<void (const juce::File&)> onChosen) override
+    {
+        ++choosersShown;
+        chooserAnswer = std::move (onChosen);
+    }
+
+    // Answers the last dialog as the user would.
+    void answer (int result, const juce::String& name = {}, const juce::String& category = {})
+    {
+        auto reply = std::exchange (dialogAnswer, nullptr);
+        ASSERT_TRUE (reply != nullptr);
+        reply (result, juce::StringArray { name, category });
+    }
+
+    const PresetDialog& lastDialog() const { return dialogs.back(); }
+};
+
+juce::String presetWithMix (float mix)
+{
+    return "<Parameters><PARAM id=\"mix\" value=\"" + juce::String (mix) + "\"/></Parameters>";
+}
+
+double mixIn (const juce::File& preset)
+{
+    if (auto xml = juce::parseXML (preset))
+        for (auto* p : xml->getChildIterator())
+            if (p->getStringAttribute ("id") == "mix")
+                return p->getDoubleAttribute ("value");
+    return -1.0;
+}
+
+juce::StringArray buttonTexts (const PresetDialog& d)
+{
+    juce::StringArray s;
+    for (const auto& b : d.buttons)
+        s.add (b.text);
+    return s;
+}
+
+struct PresetEditor : ::testing::Test
+{
+    uitest::TempHome home;
+    juce::File root = PresetSettings::defaultFolder();
+    WendrelixAudioProcessor processor;
+    std::unique_ptr<PresetProbe> editor;
+
+    // The folder example: Bass/Deep/a, Bass/b, Pads/c, d, e, each with its own mix.
+    void makeExampleFolder()
+    {
+        const char* files[] = { "Bass/Deep/a.xml", "Bass/b.xml", "Pads/c.xml", "d.xml", "e.xml" };
+        for (int k = 0; k < 5; ++k)
+        {
+            root.getChildFile (files[k]).getParentDirectory().createDirectory();
+            root.getChildFile (files[k]).replaceWithText (presetWithMix (0.1f * (float) (k + 1)));
+        }
+    }
+
+    PresetProbe& open()
+    {
+        editor = std::make_unique<PresetProbe> (processor);
+        return *editor;
+    }
+
+    juce::String shownName() const { return editor->presetNameButton.getButtonText(); }
+    float mix() { return editortest::raw (processor, "mix"); }
+};
+} // namespace
+
+TEST_F (PresetEditor, StartsFromTheRememberedFolderAndOnlyATrustedStoredPreset)
+{
+    // Nothing remembered: the default folder, created, and no current preset.
+    ASSERT_FALSE (root.exists());
+    open();
+    EXPECT_EQ (editor->presetFolder, root);
+    EXPECT_TRUE (root.isDirectory());
+    EXPECT_EQ (shownName(), "-- Presets --");
+
+    // A remembered folder that exists, and a stored preset inside it.
+    const auto mine = home.dir ("Music/Mine");
+    const auto pad = home.file ("Music/Mine/Pads/Glass.xml");
+    PresetSettings::rememberFolder (editor->settings, mine);
+    processor.lastPresetPath = pad.getFullPathName();
+    open();
+    EXPECT_EQ (editor->presetFolder, mine);
+    EXPECT_EQ (editor->currentPresetFile, pad);
+    EXPECT_EQ (shownName(), "Glass");
+
+    // A project that names a file outside the folder: not current, and DEL
+    // never reaches it.
+    const auto precious = home.file ("Documents/thesis.xml", "<Parameters/>");
+    for (const auto& stored : { precious.getFullPathName(), mine.getChildFile ("../../Documents/thesis.xml").getFullPathName(),
+                                home.file ("Music/Mine/readme.txt").getFullPathName() })
+    {
+        SCOPED_TRACE (stored);
+        processor.lastPresetPath = stored;
+        open();
+        EXPECT_EQ (editor->currentPresetFile, juce::File());
+        EXPECT_EQ (shownName(), "-- Presets --");
+        editortest::click (editor->deleteButton);
+        EXPECT_EQ (editor->lastDialog().message, "Please load a preset first, then press Delete.");
+        EXPECT_TRUE (precious.existsAsFile());
+    }
+
+    // A remembered folder that is gone falls back to the default.
+    mine.deleteRecursively();
+    open();
+    EXPECT_EQ (editor->presetFolder, root);
+}
+
+TEST_F (PresetEditor, TheMenuLoadsItsEntryAndEvenAnUnreadableFileBecomesCurrent)
+{
+    makeExampleFolder();
+    root.getChildFile ("zz.xml").replaceWithText ("<Preset><PARAM id=\"mix\" value=\"0.9\"/></Preset>");
+    open();
+
+    editortest::click (editor->presetNameButton);
+    ASSERT_EQ (editor->menusShown, 1);
+    editor->menuAnswer (1002);
+    EXPECT_EQ (shownName(), "c");
+    EXPECT_FLOAT_EQ (mix(), 0.3f);
+    EXPECT_EQ (processor.lastPresetPath, root.getChildFile ("Pads/c.xml").getFullPathName());
+
+    editortest::click (editor->presetNameButton);
+    editor->menuAnswer (0); // dismissed
+    EXPECT_EQ (shownName(), "c");
+
+    editortest::click (editor->presetNameButton);
+    editor->menuAnswer (1005); // zz: another root tag
+    EXPECT_EQ (shownName(), "zz");
+    EXPECT_FLOAT_EQ (mix(), 0.3f);
+    EXPECT_EQ (processor.lastPresetPath, root.getChildFile ("zz.xml").getFullPathName());
+}
+
+TEST_F (PresetEditor, ButtonsAndArrowKeysStepThroughTheList)
+{
+    makeExampleFolder();
+    processor.lastPresetPath = root.getChildFile ("Pads/c.xml").getFullPathName();
+    open();
+    ASSERT_EQ (shownName(), "c");
+
+    auto& name = editor->presetNameButton;
+    const auto key = [&] (int code) { return editor->keyPressed (juce::KeyPress (code), &name); };
+
+    editortest::click (editor->presetNextButton);
+    EXPECT_EQ (shownName(), "d");
+    EXPECT_FLOAT_EQ (mix(), 0.4f);
+    EXPECT_TRUE (key (juce::KeyPress::upKey));
+    EXPECT_EQ (shownName(), "e");
+    EXPECT_TRUE (key (juce::KeyPress::rightKey));
+    EXPECT_EQ (shownName(), "a");
+    EXPECT_TRUE (key (juce::KeyPress::leftKey));
+    EXPECT_EQ (shownName(), "e");
+    EXPECT_TRUE (key (juce::KeyPress::downKey));
+    EXPECT_EQ (shownName(), "d");
+    editortest::click (editor->presetPrevButton);
+    EXPECT_EQ (shownName(), "c");
+    EXPECT_FALSE (key ('a'));
+    EXPECT_FALSE (key (juce::KeyPress::returnKey));
+    EXPECT_EQ (shownName(), "c");
+}
+
+TEST_F (PresetEditor, SavingAsksForANameAndReplacesOnlyWhenTold)
+{
+    open();
+    editortest::setParam (processor, "mix", 0.25f);
+
+    editortest::click (editor->saveButton);
+    {
+        const auto& d = editor->lastDialog();
+        EXPECT_EQ (d.title, "Save Preset");
+        EXPECT_EQ (d.message, "Enter preset name and (optional) folder path:");
+        EXPECT_EQ (buttonTexts (d).joinIntoString ("|"), "Save|Cancel");
+        ASSERT_EQ (d.fields.size(), 2u);
+        EXPECT_EQ (d.fields[0].initialText, "My Preset");
+        EXPECT_EQ (d.fields[0].label, "Preset name:");
+        EXPECT_EQ (d.fields[1].initialText, "");
+        EXPECT_EQ (d.fields[1].label, "Folder (e.g. Pads/Dark -- leave blank for root):");
+        EXPECT_EQ (d.style, &editor->presetDialogLnf);
+        EXPECT_EQ (editor->presetDialogLnf.accent, juce::Colour (0xff00c8e0u));
+    }
+    editor->answer (0, "Ignored", "");
+    EXPECT_EQ (root.findChildFiles (juce::File::findFilesAndDirectories, true).size(), 0);
+
+    editortest::click (editor->saveButton);
+    editor->answer (1, "a/b:c", " Pads\\Dark/ ");
+    const auto saved = root.getChildFile ("Pads/Dark/a_b_c.xml");
+    EXPECT_TRUE (saved.existsAsFile());
+    EXPECT_EQ (shownName(), "a_b_c");
+    EXPECT_EQ (processor.lastPresetPath, saved.getFullPathName());
+
+    // The next dialog starts from the current preset; saving over it asks nothing.
+    editortest::click (editor->saveButton);
+    EXPECT_EQ (editor->lastDialog().fields[0].initialText, "a_b_c");
+    EXPECT_EQ (editor->lastDialog().fields[1].initialText, "Pads/Dark");
+    editortest::setParam (processor, "mix", 0.5f);
+    const auto dialogsBefore = editor->dialogs.size();
+    editor->answer (1, "a_b_c", "Pads/Dark");
+    EXPECT_EQ (editor->dialogs.size(), dialogsBefore);
+    EXPECT_NEAR (mixIn (saved), 0.5, 1e-6);
+
+    // Another preset typed into the same file name: asked, and kept on Cancel.
+    editortest::click (editor->saveButton);
+    editor->answer (1, "other", "");
+    editortest::setParam (processor, "mix", 0.75f);
+    editortest::click (editor->saveButton);
+    editor->answer (1, "a:b/c", "Pads/Dark");
+    EXPECT_EQ (editor->lastDialog().title, "Save Preset");
+    EXPECT_EQ (editor->lastDialog().message, "A preset named \"a_b_c\" already exists in \"Pads/Dark\".\nReplace it?");
+    EXPECT_EQ (buttonTexts (editor->lastDialog()).joinIntoString ("|"), "Replace|Cancel");
+    editor->answer (0);
+    EXPECT_NEAR (mixIn (saved), 0.5, 1e-6);
+    EXPECT_EQ (shownName(), "other");
+
+    editortest::click (editor->saveButton);
+    editor->answer (1, "a:b/c", "Pads/Dark");
+    editor->answer (1);
+    EXPECT_NEAR (mixIn (saved), 0.75, 1e-6);
+    EXPECT_EQ (shownName(), "a_b_c");
+}
+
+TEST_F (PresetEditor, AFailedSaveIsReportedAndChangesNothing)
+{
+    open();
+    root.getChildFile ("Pads").replaceWithText ("not a folder"); // where the category would go
+    processor.lastPresetPath = "kept";
+
+    editortest::click (editor->saveButton);
+    editor->answer (1, "x", "Pads");
+    EXPECT_EQ (editor->lastDialog().title, "Save Preset");
+    EXPECT_TRUE (editor->lastDialog().message.startsWith ("The preset could not be saved:"));
+    EXPECT_EQ (buttonTexts (editor->lastDialog()).joinIntoString ("|"), "OK");
+    EXPECT_EQ (shownName(), "-- Presets --");
+    EXPECT_EQ (processor.lastPresetPath, "kept");
+}
+
+TEST_F (PresetEditor, DeleteAsksFirstAndRemovesOnlyThatPreset)
+{
+    makeExampleFolder();
+    open();
+
+    editortest::click (editor->deleteButton);
+    EXPECT_EQ (editor->lastDialog().title, "Delete Preset");
+    EXPECT_EQ (editor->lastDialog().message, "Please load a preset first, then press Delete.");
+    EXPECT_EQ (buttonTexts (editor->lastDialog()).joinIntoString ("|"), "OK");
+    EXPECT_EQ (editor->lastDialog().style, &editor->deleteDialogLnf);
+    EXPECT_EQ (editor->deleteDialogLnf.accent, juce::Colour (0xffe04020u));
+
+    const auto c = root.getChildFile ("Pads/c.xml");
+    editor->loadPreset (c);
+    editortest::click (editor->deleteButton);
+    EXPECT_EQ (editor->lastDialog().message, "Are you sure you want to delete \"c\"?\nThis cannot be undone.");
+    EXPECT_EQ (buttonTexts (editor->lastDialog()).joinIntoString ("|"), "Delete|Cancel");
+    editor->answer (0);
+    EXPECT_TRUE (c.existsAsFile());
+
+    editortest::click (editor->deleteButton);
+    editor->answer (1);
+    EXPECT_FALSE (c.exists());
+    EXPECT_EQ (shownName(), "-- Presets --");
+    EXPECT_EQ (processor.lastPresetPath, c.getFullPathName());
+    EXPECT_EQ (root.findChildFiles (juce::File::findFiles, true).size(), 4);
+
+    editortest::click (editor->deleteButton);
+    EXPECT_EQ (editor->lastDialog().message, "Please load a preset first, then press Delete.");
+
+    // A preset that vanished while the question was open is reported, not claimed.
+    const auto d = root.getChildFile ("d.xml");
+    editor->loadPreset (d);
+    editortest::click (editor->deleteButton);
+    d.deleteFile();
+    editor->answer (1);
+    EXPECT_TRUE (editor->lastDialog().message.startsWith ("The preset could not be deleted:"));
+}
+
+TEST_F (PresetEditor, ChoosingAndResettingTheFolder)
+{
+    makeExampleFolder();
+    const auto pack = home.file ("Downloads/Pack/x.xml");
+    processor.lastPresetPath = root.getChildFile ("d.xml").getFullPathName();
+    open();
+    ASSERT_EQ (shownName(), "d");
+
+    editortest::click (editor->folderButton);
+    ASSERT_EQ (editor->choosersShown, 1);
+    editor->chooserAnswer ({}); // cancelled
+    EXPECT_EQ (editor->presetFolder, root);
+    EXPECT_EQ (shownName(), "d");
+
+    editortest::click (editor->folderButton);
+    editor->chooserAnswer (pack); // a preset inside the wanted folder
+    EXPECT_EQ (editor->presetFolder, pack.getParentDirectory());
+    EXPECT_EQ (shownName(), "-- Presets --");
+    EXPECT_EQ (editor->currentPresetFile, juce::File());
+
+    open(); // a new window remembers it
+    EXPECT_EQ (editor->presetFolder, pack.getParentDirectory());
+
+    editortest::click (editor->folderResetButton);
+    EXPECT_EQ (editor->presetFolder, root);
+    EXPECT_FALSE (editor->settings.getUserSettings()->containsKey (PresetSettings::kFolderKey));
+    open();
+    EXPECT_EQ (editor->presetFolder, root);
+}
+
+TEST_F (PresetEditor, AnswersArrivingAfterTheWindowClosedDoNothing)
+{
+    makeExampleFolder();
+    open();
+    editortest::click (editor->presetNameButton);
+    auto menu = editor->menuAnswer;
+    editortest::click (editor->saveButton);
+    auto save = editor->dialogAnswer;
+    editortest::click (editor->folderButton);
+    auto chooser = editor->chooserAnswer;
+
+    editor.reset();
+    const float before = mix();
+    menu (1000);
+    save (1, juce::StringArray { "late", "" });
+    chooser (home.dir ("Elsewhere"));
+    EXPECT_FLOAT_EQ (mix(), before);
+    EXPECT_FALSE (root.getChildFile ("late.xml").exists());
+    EXPECT_TRUE (processor.lastPresetPath.isEmpty());
+    juce::ApplicationProperties settings;
+    settings.setStorageParameters (PresetSettings::storageOptions());
+    EXPECT_EQ (PresetSettings::folderToUse (settings), root);
+}

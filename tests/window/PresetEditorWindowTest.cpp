@@ -1,0 +1,64 @@
+// The preset bar's real dialogs on a live editor: a save typed into the alert
+// window lands on disk, and closing the editor takes an open dialog or folder
+// chooser with it, leaving every file as it was.
+#include <gtest/gtest.h>
+
+#include "processor/PluginProcessor.h"
+#include "support/EditorTestHelpers.h"
+#include "support/TempHome.h"
+#include "support/WindowTestHelpers.h"
+#include "ui/editor/PluginEditor.h"
+#include "ui/editor/PresetSettings.h"
+
+namespace
+{
+struct PresetEditorWindow : ::testing::Test
+{
+    uitest::TempHome home;
+    WendrelixAudioProcessor processor;
+    std::unique_ptr<WendrelixAudioProcessorEditor> editor = std::make_unique<WendrelixAudioProcessorEditor> (processor);
+    juce::File root = editor->presetFolder;
+};
+} // namespace
+
+TEST_F (PresetEditorWindow, ASaveTypedIntoTheDialogLandsOnDisk)
+{
+    editortest::setParam (processor, "mix", 0.25f);
+    editortest::click (editor->saveButton);
+    ASSERT_TRUE (windowtest::runUntil ([] { return windowtest::modalAlert() != nullptr; }));
+
+    auto* alert = windowtest::modalAlert();
+    EXPECT_EQ (alert->getName(), "Save Preset");
+    EXPECT_EQ (alert->getTextEditorContents ("name"), "My Preset");
+    alert->getTextEditor ("name")->setText ("Glass");
+    alert->getTextEditor ("category")->setText ("Pads");
+    ASSERT_TRUE (windowtest::pressInModalAlert ("Save"));
+
+    const auto saved = root.getChildFile ("Pads/Glass.xml");
+    EXPECT_TRUE (saved.existsAsFile());
+    EXPECT_EQ (editor->presetNameButton.getButtonText(), "Glass");
+    EXPECT_EQ (processor.lastPresetPath, saved.getFullPathName());
+}
+
+TEST_F (PresetEditorWindow, ClosingTheEditorTakesItsDialogsAlong)
+{
+    const auto preset = root.getChildFile ("Keep.xml");
+    preset.replaceWithText ("<Parameters/>");
+    editor->loadPreset (preset);
+
+    editortest::click (editor->deleteButton);
+    ASSERT_TRUE (windowtest::runUntil ([] { return windowtest::modalAlert() != nullptr; }));
+    editor.reset();
+    EXPECT_TRUE (windowtest::runUntil ([] { return juce::Component::getNumCurrentlyModalComponents() == 0; }));
+    EXPECT_TRUE (preset.existsAsFile());
+
+    editor = std::make_unique<WendrelixAudioProcessorEditor> (processor);
+    editortest::click (editor->folderButton);
+    ASSERT_TRUE (windowtest::runUntil ([] { return juce::Component::getNumCurrentlyModalComponents() == 1; }));
+    editor.reset();
+    EXPECT_TRUE (windowtest::runUntil ([] { return juce::Component::getNumCurrentlyModalComponents() == 0; }));
+
+    juce::ApplicationProperties settings;
+    settings.setStorageParameters (PresetSettings::storageOptions());
+    EXPECT_FALSE (settings.getUserSettings()->containsKey (PresetSettings::kFolderKey));
+}
