@@ -251,7 +251,6 @@ void WendrelixAudioProcessorEditor::setUpPresetBar()
 
     setUpPresetBrowser();
 
-    // The information dialog installs its action.
     for (auto* b : { &presetNameButton, &presetPrevButton, &presetNextButton, &saveButton, &deleteButton,
                      &folderButton, &folderResetButton, &infoButton })
         addAndMakeVisible (b);
