@@ -571,3 +571,57 @@ TEST_F (HeaderBar, DisabledMButtonDrawsTheDarkSquareAndADimKeyboard)
     EXPECT_GT (lit.getPixelAt (4, 18).getBrightness(), 0.9f);
     EXPECT_LT (dark.getPixelAt (4, 18).getBrightness(), 0.3f);
 }
+
+TEST_F (HeaderBar, HeadCopiesAndPastesOfHeaderAndStripMenusAgree)
+{
+    HeadStripInner strip (proc);
+
+    // Every parameter of head 2 away from its default.
+    for (auto* p : proc.getParameters())
+        if (auto* r = dynamic_cast<juce::RangedAudioParameter*> (p); r != nullptr && r->getParameterID().endsWith ("_1"))
+            r->setValueNotifyingHost (r->getDefaultValue() < 0.5f ? 0.7f : 0.3f);
+
+    HeadStripInner::ParamMap source;
+    HeadStripInner::collectHeadParams (proc.apvts, 1, source);
+    ASSERT_EQ (source.size(), 34u);
+
+    const auto stripItems = menuItems (strip.buildMenu (1));
+    const auto headerItems = menuItems (bar.buildHeadMenu (1));
+    EXPECT_EQ (stripItems[4].text, headerItems[0].text);   // "Copy HEAD 2 params" in both
+
+    // The same 34 values on the clipboard from either menu.
+    bar.handleHeadMenuResult (HeadHeaderBar::copyHeadItem, 1, false);
+    const auto fromHeader = PluginClipboard::sHeadValues;
+    strip.handleMenuResult (HeadStripInner::copyHeadItem, 1, 0);
+    EXPECT_EQ (PluginClipboard::sHeadValues, fromHeader);
+    EXPECT_EQ (fromHeader, source);
+
+    // A header copy pasted from the strip's menu, and a strip copy pasted from
+    // the header's, give their heads the source's values.
+    const auto expectHeadHoldsSource = [&] (int head)
+    {
+        HeadStripInner::ParamMap target;
+        HeadStripInner::collectHeadParams (proc.apvts, head, target);
+        for (const auto& [id, v] : source)
+            EXPECT_FLOAT_EQ (target.at (id.upToLastOccurrenceOf ("_", true, false) + juce::String (head)), v) << id;
+    };
+
+    bar.handleHeadMenuResult (HeadHeaderBar::copyHeadItem, 1, false);
+    strip.handleMenuResult (HeadStripInner::pasteHeadItem, 4, 0);
+    expectHeadHoldsSource (4);
+
+    strip.handleMenuResult (HeadStripInner::copyHeadItem, 1, 0);
+    bar.handleHeadMenuResult (HeadHeaderBar::pasteHeadItem, 6, true);
+    expectHeadHoldsSource (6);
+}
+
+TEST_F (HeaderBar, ReturnKeyOnAFocusedMIsTheUsersClickToo)
+{
+    ScopedModifiers held (shift);
+    juce::Component& m = bar.midiButtons[2];
+    ASSERT_TRUE (m.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);   // the button posts its click
+
+    for (int h = 0; h < kNumHeads; ++h)
+        EXPECT_FALSE (midiOn (h)) << h;
+}
