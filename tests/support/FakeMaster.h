@@ -28,6 +28,22 @@ struct FakeMaster
             fn (active ? 1 : 0);
     }
 
+    // Plain twelve-tone equal temperament at A4 = 440 Hz, period 12, instead of quarter tones.
+    static void setTwelveTone (bool on)
+    {
+        using Fn = void (*) (int);
+        if (auto fn = reinterpret_cast<Fn> (dlsym (handle(), "fakeMasterSetTwelveTone")))
+            fn (on ? 1 : 0);
+    }
+
+    // A UTF-8 scale name (a literal: the master keeps the pointer); null restores the default.
+    static void setScaleName (const char* name)
+    {
+        using Fn = void (*) (const char*);
+        if (auto fn = reinterpret_cast<Fn> (dlsym (handle(), "fakeMasterSetScaleName")))
+            fn (name);
+    }
+
     static int clientCount()
     {
         using Fn = int (*)();

@@ -1,0 +1,273 @@
+// The editor's 60 Hz tick and its resync: the MIDI activity LED, the MIDI
+// enable mirror, the MTS-ESP status, the feedback LED threshold, modulation
+// mode and solo after a resync, and two windows that don't share their LEDs.
+#include <gtest/gtest.h>
+
+#include "processor/MtsEspClient.h"
+#include "support/EditorTestHelpers.h"
+#include "support/FakeMaster.h"
+
+using editortest::ProbeEditor;
+using editortest::setParam;
+
+namespace
+{
+struct EditorOn
+{
+    explicit EditorOn (WendrelixAudioProcessor& p) : processor (p), editor (std::make_unique<ProbeEditor> (p)) {}
+    ~EditorOn() { processor.editorBeingDeleted (editor.get()); }
+    ProbeEditor* operator->() { return editor.get(); }
+    ProbeEditor& operator*() { return *editor; }
+
+    WendrelixAudioProcessor& processor;
+    std::unique_ptr<ProbeEditor> editor;
+};
+
+class EditorRefresh : public ::testing::Test
+{
+protected:
+    editortest::ScopedTempHome home;
+    WendrelixAudioProcessor processor;
+    EditorOn editor { processor };
+};
+} // namespace
+
+TEST_F (EditorRefresh, ABurstOfNotesLightsTheLedForFourTicksThenOneDarkRepaint)
+{
+    editor->timerCallback();
+    editor->tickRepaints.clear();
+
+    processor.noteOnCounter.fetch_add (5);   // five note-ons within one tick
+    struct Tick
+    {
+        int ledTicks;
+        int paneRepaints;   // so far
+    };
+    const Tick ticks[] = { { 4, 1 }, { 3, 2 }, { 2, 3 }, { 1, 4 }, { 0, 5 }, { 0, 5 }, { 0, 5 } };
+    for (size_t i = 0; i < std::size (ticks); ++i)
+    {
+        SCOPED_TRACE ("tick " + std::to_string (i + 1));
+        editor->timerCallback();
+        EXPECT_EQ (editor->midiLedTicks, ticks[i].ledTicks);
+        EXPECT_EQ (editor->repaintsOf (editor->contentPane), ticks[i].paneRepaints);
+    }
+
+    // The counter wrapping around is just another change.
+    processor.noteOnCounter.store (std::numeric_limits<int>::min());
+    editor->timerCallback();
+    EXPECT_EQ (editor->midiLedTicks, 4);
+}
+
+TEST_F (EditorRefresh, HostMidiEnableReachesTheMidiControlsWithinOneTick)
+{
+    juce::Component* controls[] = { &editor->midiModeBox, &editor->stopPrevButton, &editor->stopNextButton,
+                                     &editor->stopModeLabel, &editor->headerBar.midiButtons[0],
+                                     &editor->headerBar.midiButtons[7] };
+    for (auto* c : controls)
+        EXPECT_FALSE (c->isEnabled());
+
+    setParam (processor, PARAM_MIDI_ENABLED, 1.0f);
+    editor->timerCallback();
+    EXPECT_TRUE (editor->midiEnableButton.getToggleState());
+    EXPECT_EQ (editor->midiEnableButton.findColour (juce::TextButton::buttonColourId), juce::Colours::turquoise);
+    for (auto* c : controls)
+        EXPECT_TRUE (c->isEnabled());
+
+    // A tick without a change leaves them alone.
+    editor->midiModeBox.setEnabled (false);
+    editor->timerCallback();
+    EXPECT_FALSE (editor->midiModeBox.isEnabled());
+
+    setParam (processor, PARAM_MIDI_ENABLED, 0.0f);
+    editor->timerCallback();
+    for (auto* c : controls)
+        EXPECT_FALSE (c->isEnabled());
+    EXPECT_EQ (editor->midiEnableButton.findColour (juce::TextButton::buttonColourId), juce::Colours::black);
+}
+
+TEST_F (EditorRefresh, FeedbackLedRepaintsOnlyForAVisibleMove)
+{
+    struct Step
+    {
+        float published;
+        float shown;
+        int repaints;   // so far
+    };
+    const Step steps[] = {
+        { 0.5f, 0.5f, 1 },   { 0.503f, 0.5f, 1 }, { 0.505f, 0.505f, 2 }, { -0.2f, 0.0f, 3 },
+        { std::numeric_limits<float>::quiet_NaN(), 0.0f, 3 }, { 7.0f, 1.0f, 4 },
+    };
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE (s.published);
+        processor.feedbackLevel.store (s.published);
+        editor->timerCallback();
+        EXPECT_FLOAT_EQ (editor->feedbackLed.level, s.shown);
+        EXPECT_EQ (editor->repaintsOf (editor->feedbackLed), s.repaints);
+    }
+}
+
+TEST_F (EditorRefresh, BoostAndStopModeFollowTheHost)
+{
+    setParam (processor, PARAM_FB_BOOST, 1.0f);
+    setParam (processor, PARAM_MIDI_STOP_MODE, 1.0f);
+    editor->timerCallback();
+    EXPECT_TRUE (editor->fbBoostButton.getToggleState());
+    EXPECT_EQ (editor->fbBoostButton.findColour (juce::TextButton::buttonColourId), juce::Colour (0xffcc0000u));
+    EXPECT_EQ (editor->stopModeLabel.getText(), "Stop Res Ring");
+}
+
+TEST_F (EditorRefresh, NonFiniteDisplayValuesReachNoView)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    processor.loopPhase.store (nan);
+    processor.headLevelL[2].store (nan);
+    processor.diskRing[10].store (std::numeric_limits<float>::infinity());
+    processor.diskDegree.store (9999);
+    setParam (processor, PARAM_MOD_WAVE, 3.0f);
+    editor->timerCallback();
+    EXPECT_EQ (editor->diskAngle, 0.0f);
+    EXPECT_EQ (editor->headLevelSnapL[2], 0.0f);
+    EXPECT_EQ (editor->diskView.ring[10], 0.0f);
+    EXPECT_GE (editor->diskView.ringWriteIndex, 0);
+    EXPECT_LT (editor->diskView.ringWriteIndex, 360);
+}
+
+TEST (EditorRefreshMts, StatusShowsTheMasterTuning)
+{
+    editortest::ScopedTempHome home;
+    FakeMaster::setActive (true);
+    FakeMaster::setTwelveTone (true);
+    mtsesp::overrideMasterLibraryPaths ({ FakeMaster::path() });
+    {
+        WendrelixAudioProcessor processor;
+        EditorOn editor (processor);
+
+        editor->timerCallback();
+        EXPECT_EQ (editor->mtsLabel.getText(), "MTS") << "nothing is connected until the audio thread saw it";
+        EXPECT_EQ (editor->mtsLabel.getTooltip(), "MTS-ESP: no master connected");
+
+        processor.mtsConnected.store (MTS_HasMaster (processor.mtsClient));
+        editor->timerCallback();
+        EXPECT_EQ (editor->mtsLabel.getText(), "MTS  Fake Quarter Tones\nA4:440.00Hz");
+        EXPECT_TRUE (editor->mtsLabel.getTooltip().endsWith ("Period: 12.0000 semitones"));
+        EXPECT_EQ (editor->mtsLabel.findColour (juce::Label::textColourId), juce::Colour (0xff00c8e0u));
+
+        // A name from outside is UTF-8; an empty one reads "Unknown".
+        FakeMaster::setScaleName ("Bohlen\xe2\x80\x93Pierce \xc2\xbc");
+        editor->timerCallback();
+        EXPECT_EQ (editor->mtsLabel.getText(),
+                   juce::String::fromUTF8 ("MTS  Bohlen\xe2\x80\x93Pierce \xc2\xbc") + "\nA4:440.00Hz");
+        FakeMaster::setScaleName ("");
+        editor->timerCallback();
+        EXPECT_TRUE (editor->mtsLabel.getText().startsWith ("MTS  Unknown\n"));
+
+        // Connected but without a client handle: the not-connected texts in full colour.
+        auto* client = processor.mtsClient;
+        processor.mtsClient = nullptr;
+        editor->timerCallback();
+        EXPECT_EQ (editor->mtsLabel.getText(), "MTS");
+        EXPECT_EQ (editor->mtsLabel.findColour (juce::Label::textColourId), juce::Colour (0xff00c8e0u));
+        processor.mtsClient = client;
+
+        processor.mtsConnected.store (false);
+        editor->timerCallback();
+        EXPECT_EQ (editor->mtsLabel.findColour (juce::Label::textColourId), juce::Colour (0xff00c8e0u).withAlpha (0.3f));
+    }
+    mtsesp::overrideMasterLibraryPaths ({});
+    FakeMaster::setScaleName (nullptr);
+    FakeMaster::setTwelveTone (false);
+}
+
+TEST_F (EditorRefresh, ResyncWithIndividualModulationDisablesTheGlobalBlock)
+{
+    setParam (processor, PARAM_MUSICAL_MODE, 1.0f);
+    setParam (processor, PARAM_MOD_MODE, 1.0f);
+    // Controls out of step, as after a bulk change that clicked nothing.
+    editor->modWaveBox.setEnabled (true);
+    editor->pitchKnob.setEnabled (true);
+    editor->modModeButton.setButtonText ("?");
+
+    editor->resyncUIFromAPVTS();
+
+    for (juce::Component* c : std::initializer_list<juce::Component*> {
+             &editor->modWaveBox, &editor->modSyncButton, &editor->modRateBox, &editor->modRateKnob,
+             &editor->modDepthKnob, &editor->fineDepthButton, &editor->modDurationKnob, &editor->musicalButton,
+             &editor->pitchKnob })
+        EXPECT_FALSE (c->isEnabled());
+    EXPECT_EQ (editor->modModeButton.getButtonText(), "Individual Modulation");
+    EXPECT_EQ (editor->modModeButton.findColour (juce::TextButton::buttonColourId), kModColour);
+}
+
+TEST_F (EditorRefresh, ResyncShowsTheBoxesAndTogglesOfTheTree)
+{
+    auto state = processor.apvts.copyState();
+    setParam (processor, PARAM_MIDI_MODE, 3.0f);
+    setParam (processor, PARAM_MOD_RATE_SYNC, 0.0f);
+    processor.modFineGlobal.store (true);
+    processor.midiAssignmentClearRequested.store (false);
+
+    editor->resyncUIFromAPVTS();
+
+    EXPECT_EQ (editor->midiModeBox.getSelectedId(), 4);
+    EXPECT_FALSE (processor.midiAssignmentClearRequested.load()) << "a resync runs no MIDI mode action";
+    EXPECT_TRUE (editor->modRateKnob.isVisible());
+    EXPECT_FALSE (editor->modRateBox.isVisible());
+    EXPECT_TRUE (editor->fineDepthButton.getToggleState());
+    EXPECT_EQ (editor->fineDepthButton.findColour (juce::TextButton::buttonColourId), kModColour);
+}
+
+TEST (EditorRefreshSolo, ReopeningKeepsTheSoloABulkChangeClearsIt)
+{
+    editortest::ScopedTempHome home;
+    WendrelixAudioProcessor processor;
+    {
+        EditorOn first (processor);
+        editortest::click (first->headerBar.soloButtons[2]);
+        ASSERT_EQ (processor.soloedHead.load(), 2);
+    }
+    for (int h = 0; h < kNumHeads; ++h)
+        EXPECT_EQ (editortest::raw (processor, "headEnabled_" + juce::String (h)), h == 2 ? 1.0f : 0.0f);
+
+    EditorOn second (processor);
+    EXPECT_EQ (processor.soloedHead.load(), 2);
+    EXPECT_TRUE (second->headerBar.soloButtons[2].getToggleState()) << "the lit S still undoes the solo";
+
+    editortest::click (second->headerBar.soloButtons[2]);
+    for (int h = 0; h < kNumHeads; ++h)
+        EXPECT_EQ (editortest::raw (processor, "headEnabled_" + juce::String (h)), 1.0f);
+
+    editortest::click (second->headerBar.soloButtons[5]);
+    second->resyncUIFromAPVTS();   // as after a preset load
+    EXPECT_EQ (processor.soloedHead.load(), -1);
+    EXPECT_EQ (second->headerBar.getSoloedHead(), -1);
+    EXPECT_FALSE (second->headerBar.soloButtons[5].getToggleState());
+}
+
+TEST (EditorRefreshTwoWindows, EachLedFollowsItsOwnProcessor)
+{
+    editortest::ScopedTempHome home;
+    WendrelixAudioProcessor a, b;
+    EditorOn ea (a), eb (b);
+    ea->timerCallback();
+    eb->timerCallback();
+
+    a.noteOnCounter.fetch_add (1);
+    for (int tick = 0; tick < 3; ++tick)
+    {
+        ea->timerCallback();
+        eb->timerCallback();
+    }
+    EXPECT_EQ (ea->midiLedTicks, 2);
+    EXPECT_EQ (eb->midiLedTicks, 0);
+    EXPECT_EQ (ea->repaintsOf (ea->contentPane), 3);
+    EXPECT_EQ (eb->repaintsOf (eb->contentPane), 0);
+
+    for (int tick = 0; tick < 3; ++tick)
+    {
+        ea->timerCallback();
+        eb->timerCallback();
+    }
+    EXPECT_EQ (ea->repaintsOf (ea->contentPane), 5) << "two more lit ticks, one dark";
+    EXPECT_EQ (eb->repaintsOf (eb->contentPane), 0);
+}
