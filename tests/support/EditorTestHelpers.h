@@ -33,6 +33,15 @@ struct ProbeEditor : WendrelixAudioProcessorEditor
         c.repaint();
     }
 
+    void repaintFromTick (juce::Component& c, juce::Rectangle<int> area) override
+    {
+        ++tickRepaints[&c];
+        lastRepaintArea = area;
+        c.repaint (area);
+    }
+
+    juce::Rectangle<int> lastRepaintArea;
+
     int repaintsOf (juce::Component& c) const
     {
         const auto it = tickRepaints.find (&c);

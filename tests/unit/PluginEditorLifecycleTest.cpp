@@ -1,12 +1,14 @@
 // Opening and closing the editor while the audio thread plays: held MIDI notes
 // make the engine notify the host of resonator pitches, modulation moves, and
-// the editor ticks between. Under the sanitizer builds this is the race and
-// leak check of the editor's lifetime.
+// the editor ticks and the host saves and restores the state between. Under the
+// sanitizer builds this is the race and leak check of the editor's lifetime;
+// CARROVANE_RACE_SECONDS stretches it to a long run (the ThreadSanitizer check).
 #include <gtest/gtest.h>
 
 #include "support/EditorTestHelpers.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <cmath>
 #include <thread>
 
@@ -58,6 +60,12 @@ struct AudioThread
     std::atomic<int> blocks { 0 };
     std::thread thread;
 };
+
+double raceSeconds()
+{
+    const auto* text = std::getenv ("CARROVANE_RACE_SECONDS");
+    return text != nullptr ? juce::String (text).getDoubleValue() : 0.0;
+}
 } // namespace
 
 TEST (EditorLifecycle, OpenAndCloseAHundredTimesWhileAudioRuns)
@@ -69,16 +77,25 @@ TEST (EditorLifecycle, OpenAndCloseAHundredTimesWhileAudioRuns)
     setParam (processor, PARAM_MOD_MODE, 1.0f);
     processor.soloedHead.store (-1);
 
+    const auto until = juce::Time::getMillisecondCounterHiRes() + 1000.0 * raceSeconds();
     AudioThread audio (processor);
-    for (int round = 0; round < 100; ++round)
+    int rounds = 0;
+    for (; rounds < 100 || juce::Time::getMillisecondCounterHiRes() < until; ++rounds)
     {
         auto editor = std::make_unique<WendrelixAudioProcessorEditor> (processor);
-        editor->timerCallback();
-        if (round % 10 == 0)
+        for (int tick = 0; tick < 3; ++tick)
+            editor->timerCallback();
+        if (rounds % 10 == 0)
+        {
+            juce::MemoryBlock state;
+            processor.getStateInformation (state);
+            processor.setStateInformation (state.getData(), (int) state.getSize());
             editor->resyncUIFromAPVTS();
+        }
         processor.editorBeingDeleted (editor.get());
         editor.reset();
     }
+    RecordProperty ("rounds", rounds);
     EXPECT_GT (audio.blocks.load(), 0);
     EXPECT_EQ (processor.getActiveEditor(), nullptr);
 }

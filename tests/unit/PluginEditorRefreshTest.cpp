@@ -51,6 +51,10 @@ TEST_F (EditorRefresh, ABurstOfNotesLightsTheLedForFourTicksThenOneDarkRepaint)
         EXPECT_EQ (editor->midiLedTicks, ticks[i].ledTicks);
         EXPECT_EQ (editor->repaintsOf (editor->contentPane), ticks[i].paneRepaints);
     }
+    // Only the LED's corner of the pane is drawn again, not the pane.
+    EXPECT_TRUE (editor->lastRepaintArea.contains (656, 273));
+    EXPECT_TRUE (editor->lastRepaintArea.contains (656, 286)) << "the caption under the dot";
+    EXPECT_LT (editor->lastRepaintArea.getWidth() * editor->lastRepaintArea.getHeight(), 600);
 
     // The counter wrapping around is just another change.
     processor.noteOnCounter.store (std::numeric_limits<int>::min());

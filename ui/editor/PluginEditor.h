@@ -123,6 +123,7 @@ protected:
     // Seam: every repaint the refresh tick decides on goes through here, so
     // tests can count what a tick touched.
     virtual void repaintFromTick (juce::Component& c) { c.repaint(); }
+    virtual void repaintFromTick (juce::Component& c, juce::Rectangle<int> area) { c.repaint (area); }
 
     // Seam: the boost warning is a modal window that can't be shown without a
     // display; tests record the request and answer it themselves.
@@ -179,6 +180,7 @@ private:
     void pushDiskModel();
     void updateHeaderBar();
     void updateMidiActivity();
+    juce::Rectangle<int> midiLedArea() const;
     void updateFeedbackLed();
     void syncControlsFromParameters();
 

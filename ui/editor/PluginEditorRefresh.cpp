@@ -64,17 +64,26 @@ void WendrelixAudioProcessorEditor::timerCallback()
     updateMidiActivity();
     updateFeedbackLed();
 
+    // The LED is painted by the pane; only its corner needs drawing again.
     if (prevFlashTicks > 0 && midiLedTicks == 0)
     {
         prevFlashTicks = 0;
-        repaintFromTick (contentPane);
+        repaintFromTick (contentPane, midiLedArea());
     }
     else
     {
         prevFlashTicks = midiLedTicks;
         if (midiLedTicks > 0)
-            repaintFromTick (contentPane);
+            repaintFromTick (contentPane, midiLedArea());
     }
+}
+
+juce::Rectangle<int> WendrelixAudioProcessorEditor::midiLedArea() const
+{
+    // Glow, dot and the "MIDI" caption below it, as paintContent places them.
+    const auto b = midiEnableButton.getBounds();
+    const int cx = b.getX() - 6, cy = b.getY() + b.getHeight() / 2 - 4;
+    return { cx - 10, cy - 9, 21, 24 };
 }
 
 void WendrelixAudioProcessorEditor::showMtsStatus()
