@@ -12,9 +12,15 @@ trap 'rm -rf "$home"' EXIT
 HOME="$home" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     "$0" & pid=$!
     for i in $(seq 1 100); do
-        if xdotool search --name "^Carrovane$" >/dev/null 2>&1; then
+        if win=$(xdotool search --name "^Carrovane$" 2>/dev/null | head -1) && [ -n "$win" ]; then
             echo "window \"Carrovane\" is up"
-            kill $pid; wait $pid 2>/dev/null; exit 0
+            # The editor asks for 924 x 677; the generic editor of the framework is far narrower.
+            sleep 0.5
+            width=$(xdotool getwindowgeometry --shell "$win" | sed -n "s/^WIDTH=//p")
+            kill $pid; wait $pid 2>/dev/null
+            echo "window width $width"
+            [ "${width:-0}" -ge 924 ] || { echo "the window does not hold the editor"; exit 1; }
+            exit 0
         fi
         if ! kill -0 $pid 2>/dev/null; then echo "app exited early"; exit 1; fi
         sleep 0.2

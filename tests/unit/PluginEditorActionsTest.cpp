@@ -200,6 +200,9 @@ TEST_F (EditorActions, IndividualModulationPutsEveryHeadOnModAndBackLeavesTabs)
 
     click (editor->modModeButton);
     EXPECT_EQ (raw (processor, PARAM_MOD_MODE), 1.0f);
+    EXPECT_TRUE (editor->headStrip.individualModMode);
+    for (int h = 0; h < kNumHeads; ++h)
+        EXPECT_EQ (editor->headStrip.tabForHead[h], 2);
     EXPECT_EQ (editor->modModeButton.getButtonText(), "Individual Modulation");
     for (int h = 0; h < kNumHeads; ++h)
         EXPECT_EQ (processor.headTab[h].load(), 2);
@@ -208,8 +211,10 @@ TEST_F (EditorActions, IndividualModulationPutsEveryHeadOnModAndBackLeavesTabs)
              &editor->modDepthKnob, &editor->fineDepthButton, &editor->modDurationKnob, &editor->pitchKnob })
         EXPECT_FALSE (c->isEnabled());
 
-    processor.headTab[3].store (5);
+    editor->headStrip.tabSelectors[3].onSelect (5);
     click (editor->modModeButton);
+    EXPECT_FALSE (editor->headStrip.individualModMode);
+    EXPECT_EQ (editor->headStrip.tabForHead[3], 5);
     EXPECT_EQ (editor->modModeButton.getButtonText(), "Global Modulation");
     EXPECT_EQ (processor.headTab[3].load(), 5);
     EXPECT_EQ (processor.headTab[0].load(), 2);
@@ -267,7 +272,15 @@ TEST_F (EditorActions, FreezeHoldsOnlyWhileDownAndViewTogglesStayInTheEditor)
 
     click (editor->tabRowButtons[4]);
     for (int h = 0; h < kNumHeads; ++h)
+    {
         EXPECT_EQ (processor.headTab[h].load(), 4);
+        EXPECT_EQ (editor->headStrip.tabForHead[h], 4);
+    }
+
+    // TABS: a tab chosen in one column goes to every column while it is on.
+    EXPECT_FALSE (editor->headStrip.isTabLinked());
+    click (editor->tabsLinkButton);
+    EXPECT_TRUE (editor->headStrip.isTabLinked());
 
     processor.editorBeingDeleted (editor.get());
     editor = std::make_unique<ProbeEditor> (processor);

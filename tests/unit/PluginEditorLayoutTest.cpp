@@ -168,6 +168,9 @@ TEST (EditorLifecycle, StoredTabsAreClampedAndWrittenBack)
     {
         ProbeEditor editor (processor);
         EXPECT_EQ (processor.headTab[2].load(), 5);
+        EXPECT_EQ (editor.headStrip.tabForHead[2], 5);
+        EXPECT_TRUE (editor.headStrip.eqOnButtons[2].isVisible()) << "head 3 opens on EQ";
+        EXPECT_EQ (editor.headStrip.tabForHead[4], 0);
         EXPECT_EQ (processor.headTab[4].load(), 0);
         EXPECT_EQ (processor.headTab[6].load(), 3);
         processor.editorBeingDeleted (&editor);

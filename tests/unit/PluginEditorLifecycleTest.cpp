@@ -82,7 +82,9 @@ TEST (EditorLifecycle, OpenAndCloseAHundredTimesWhileAudioRuns)
     int rounds = 0;
     for (; rounds < 100 || juce::Time::getMillisecondCounterHiRes() < until; ++rounds)
     {
-        auto editor = std::make_unique<WendrelixAudioProcessorEditor> (processor);
+        std::unique_ptr<WendrelixAudioProcessorEditor> editor (
+            dynamic_cast<WendrelixAudioProcessorEditor*> (processor.createEditorIfNeeded()));
+        ASSERT_NE (editor, nullptr);
         for (int tick = 0; tick < 3; ++tick)
             editor->timerCallback();
         if (rounds % 10 == 0)

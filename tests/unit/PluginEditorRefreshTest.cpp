@@ -69,9 +69,21 @@ TEST_F (EditorRefresh, HostMidiEnableReachesTheMidiControlsWithinOneTick)
                                      &editor->headerBar.midiButtons[7] };
     for (auto* c : controls)
         EXPECT_FALSE (c->isEnabled());
+    editor->headStrip.setAllTabs (4);
+    for (int h = 0; h < kNumHeads; ++h)
+        setParam (processor, "headMidiEn_" + juce::String (h), 1.0f);
+    const auto columnsPlayNotes = [&] (bool notes) {
+        for (size_t h = 0; h < kNumHeads; ++h)
+        {
+            EXPECT_EQ (editor->headStrip.resTransposeSpinners[h].isVisible(), notes) << h;
+            EXPECT_EQ (editor->headStrip.resPitchKnobs[h].isVisible(), ! notes) << h;
+        }
+    };
+    columnsPlayNotes (false);
 
     setParam (processor, PARAM_MIDI_ENABLED, 1.0f);
     editor->timerCallback();
+    columnsPlayNotes (true);
     EXPECT_TRUE (editor->midiEnableButton.getToggleState());
     EXPECT_EQ (editor->midiEnableButton.findColour (juce::TextButton::buttonColourId), juce::Colours::turquoise);
     for (auto* c : controls)
@@ -84,6 +96,7 @@ TEST_F (EditorRefresh, HostMidiEnableReachesTheMidiControlsWithinOneTick)
 
     setParam (processor, PARAM_MIDI_ENABLED, 0.0f);
     editor->timerCallback();
+    columnsPlayNotes (false);
     for (auto* c : controls)
         EXPECT_FALSE (c->isEnabled());
     EXPECT_EQ (editor->midiEnableButton.findColour (juce::TextButton::buttonColourId), juce::Colours::black);
@@ -109,6 +122,24 @@ TEST_F (EditorRefresh, FeedbackLedRepaintsOnlyForAVisibleMove)
         EXPECT_FLOAT_EQ (editor->feedbackLed.level, s.shown);
         EXPECT_EQ (editor->repaintsOf (editor->feedbackLed), s.repaints);
     }
+}
+
+TEST_F (EditorRefresh, TransposeSpinnersFollowTheirParametersOnlyOnChange)
+{
+    auto& ring = editor->headStrip.ringTransposeSpinners[3];
+    auto& res = editor->headStrip.resTransposeSpinners[6];
+    editor->timerCallback();
+    editor->tickRepaints.clear();
+
+    setParam (processor, "ringMidiTranspose_3", 12.0f);
+    setParam (processor, "resMidiTranspose_6", -7.0f);
+    editor->timerCallback();
+    EXPECT_EQ (ring.value, 12);
+    EXPECT_EQ (res.value, -7);
+    editor->timerCallback();
+    EXPECT_EQ (editor->repaintsOf (ring), 1);
+    EXPECT_EQ (editor->repaintsOf (res), 1);
+    EXPECT_EQ (editor->repaintsOf (editor->headStrip.ringTransposeSpinners[0]), 0);
 }
 
 TEST_F (EditorRefresh, BoostAndStopModeFollowTheHost)
@@ -199,6 +230,7 @@ TEST_F (EditorRefresh, ResyncWithIndividualModulationDisablesTheGlobalBlock)
              &editor->modDepthKnob, &editor->fineDepthButton, &editor->modDurationKnob, &editor->musicalButton,
              &editor->pitchKnob })
         EXPECT_FALSE (c->isEnabled());
+    EXPECT_TRUE (editor->headStrip.individualModMode);
     EXPECT_EQ (editor->modModeButton.getButtonText(), "Individual Modulation");
     EXPECT_EQ (editor->modModeButton.findColour (juce::TextButton::buttonColourId), kModColour);
 }
@@ -208,7 +240,10 @@ TEST_F (EditorRefresh, ResyncShowsTheBoxesAndTogglesOfTheTree)
     auto state = processor.apvts.copyState();
     setParam (processor, PARAM_MIDI_MODE, 3.0f);
     setParam (processor, PARAM_MOD_RATE_SYNC, 0.0f);
+    setParam (processor, "lfoRateSync_5", 1.0f);
+    setParam (processor, "headModRateSync_1", 0.0f);
     processor.modFineGlobal.store (true);
+    processor.modFineHead[4].store (true);
     processor.midiAssignmentClearRequested.store (false);
 
     editor->resyncUIFromAPVTS();
@@ -219,6 +254,16 @@ TEST_F (EditorRefresh, ResyncShowsTheBoxesAndTogglesOfTheTree)
     EXPECT_FALSE (editor->modRateBox.isVisible());
     EXPECT_TRUE (editor->fineDepthButton.getToggleState());
     EXPECT_EQ (editor->fineDepthButton.findColour (juce::TextButton::buttonColourId), kModColour);
+
+    auto& strip = editor->headStrip;
+    const auto fillOf = [] (const juce::Button& b) { return b.findColour (juce::TextButton::buttonColourId); };
+    EXPECT_TRUE (strip.fineDepthButtons[4].getToggleState());
+    EXPECT_FALSE (strip.fineDepthButtons[3].getToggleState());
+    EXPECT_EQ (fillOf (strip.fineDepthButtons[4]), HeadStripInner::kTabDefs[2].colour);
+    EXPECT_TRUE (strip.lfoSyncButtons[5].getToggleState());
+    EXPECT_EQ (fillOf (strip.lfoSyncButtons[5]), HeadStripInner::kTabDefs[1].colour);
+    EXPECT_FALSE (strip.modSyncButtons[1].getToggleState());
+    EXPECT_EQ (fillOf (strip.modSyncButtons[1]), juce::Colours::black);
 }
 
 TEST (EditorRefreshSolo, ReopeningKeepsTheSoloABulkChangeClearsIt)

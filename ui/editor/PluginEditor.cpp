@@ -40,6 +40,7 @@ WendrelixAudioProcessorEditor::WendrelixAudioProcessorEditor (WendrelixAudioProc
     headerHolder.addAndMakeVisible (headerBar);
     headerHolder.setInterceptsMouseClicks (false, true);
 
+    stripViewport.setViewedComponent (&headStrip, false);
     stripViewport.setScrollBarsShown (false, true);
     stripViewport.setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::never);
     stripViewport.getHorizontalScrollBar().addListener (this);
@@ -178,8 +179,12 @@ void WendrelixAudioProcessorEditor::restoreHeadTabs()
     for (int head = 0; head < kNumHeads; ++head)
     {
         const int tab = juce::jlimit (0, kNumTabRow - 1, processorRef.headTab[head].load (std::memory_order_relaxed));
+        headStrip.tabForHead[head] = tab;
         processorRef.headTab[head].store (tab, std::memory_order_relaxed);
+        headStrip.updateTabVisibility (head);
     }
+    headStrip.resized();
+    headStrip.repaint();
 }
 
 void WendrelixAudioProcessorEditor::wireHeadColumns()
@@ -192,7 +197,9 @@ void WendrelixAudioProcessorEditor::wireHeadColumns()
         diskView.repaint();
     };
     headerBar.onHoverHead = selectHead;
+    headStrip.onHoverHead = selectHead;
     headerBar.onMidiToggled = [this] (int head, bool) { refreshColumn (head); };
+    headStrip.isTabLinked = [this] { return tabsLinkButton.getToggleState(); };
 }
 
 void WendrelixAudioProcessorEditor::wireValueBubbles()
@@ -206,6 +213,7 @@ void WendrelixAudioProcessorEditor::wireValueBubbles()
     for (auto* knob : { &loopKnob, &spreadKnob, &pivotKnob, &skewKnob, &feedbackKnob, &mixKnob, &wetGainKnob,
                         &modRateKnob, &modDepthKnob, &modDurationKnob, &pitchKnob })
         knob->onValueBubble = bubble;
+    headStrip.wireOverlayToAllKnobs (bubble);
     headerBar.wireOverlayToAllKnobs (bubble);
 }
 

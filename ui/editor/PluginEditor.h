@@ -30,6 +30,7 @@
 #include "ui/editor/ContentPane.h"
 #include "ui/editor/PresetDialog.h"
 #include "ui/heads/HeadHeaderBar.h"
+#include "ui/heads/HeadStripInner.h"
 
 class WendrelixAudioProcessorEditor : public juce::AudioProcessorEditor,
                                       private juce::Timer,
@@ -179,6 +180,7 @@ private:
     void showMtsStatus();
     void pushDiskModel();
     void updateHeaderBar();
+    void updateTransposeSpinners();
     void updateMidiActivity();
     juce::Rectangle<int> midiLedArea() const;
     void updateFeedbackLed();
@@ -236,6 +238,7 @@ public:
     ContentPane contentPane;
     juce::Component headerHolder;
     HeadHeaderBar headerBar { processorRef };
+    HeadStripInner headStrip { processorRef };
     juce::Viewport stripViewport;
 
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;

@@ -402,9 +402,7 @@ void WendrelixAudioProcessorEditor::showBoostWarning (std::function<void (int)> 
 
 void WendrelixAudioProcessorEditor::selectTabForAllHeads (int tab)
 {
-    // Until the head strip is in, the choice lives in the processor alone.
-    for (int head = 0; head < kNumHeads; ++head)
-        processorRef.headTab[head].store (tab, std::memory_order_relaxed);
+    headStrip.setAllTabs (tab);
 }
 
 void WendrelixAudioProcessorEditor::resetClicked()
@@ -433,6 +431,7 @@ void WendrelixAudioProcessorEditor::applyModulationMode (bool individual)
     for (juce::Component* c : std::initializer_list<juce::Component*> { &modSyncButton, &modRateBox, &modRateKnob })
         c->setEnabled (global && ! musical);
     pitchKnob.setEnabled (global && musical);
+    headStrip.setIndividualModMode (individual);
 }
 
 void WendrelixAudioProcessorEditor::modModeClicked()
@@ -477,7 +476,7 @@ void WendrelixAudioProcessorEditor::setMidiControlsEnabled (bool on)
 
 void WendrelixAudioProcessorEditor::refreshColumn (int head)
 {
-    juce::ignoreUnused (head);
+    headStrip.updateTabVisibility (head);
 }
 
 void WendrelixAudioProcessorEditor::refreshAllColumns()

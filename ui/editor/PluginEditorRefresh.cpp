@@ -61,6 +61,7 @@ void WendrelixAudioProcessorEditor::timerCallback()
 
     updateHeaderBar();
     pushDiskModel();
+    updateTransposeSpinners();
     updateMidiActivity();
     updateFeedbackLed();
 
@@ -164,6 +165,24 @@ void WendrelixAudioProcessorEditor::pushDiskModel()
     repaintFromTick (diskView);
 }
 
+void WendrelixAudioProcessorEditor::updateTransposeSpinners()
+{
+    const auto& ids = EditorParamIDs::get();
+    const auto follow = [this] (TransposeSpinner& spinner, const juce::String& id) {
+        const int v = juce::jlimit (TransposeSpinner::kMinValue, TransposeSpinner::kMaxValue, truncated (rawParam (id)));
+        if (v != spinner.value)
+        {
+            spinner.value = v;
+            repaintFromTick (spinner);
+        }
+    };
+    for (int h = 0; h < kNumHeads; ++h)
+    {
+        follow (headStrip.ringTransposeSpinners[(size_t) h], ids.ringTranspose[h]);
+        follow (headStrip.resTransposeSpinners[(size_t) h], ids.resTranspose[h]);
+    }
+}
+
 void WendrelixAudioProcessorEditor::updateMidiActivity()
 {
     const int count = processorRef.noteOnCounter.load (relaxed);
@@ -200,6 +219,20 @@ void WendrelixAudioProcessorEditor::syncControlsFromParameters()
     const bool fine = processorRef.modFineGlobal.load (relaxed);
     fineDepthButton.setToggleState (fine, juce::dontSendNotification);
     fineDepthButton.setColour (juce::TextButton::buttonColourId, fine ? kModColour : kBlack);
+
+    const auto modColour = HeadStripInner::kTabDefs[2].colour;
+    const auto filterColour = HeadStripInner::kTabDefs[1].colour;
+    const auto showSwitch = [] (juce::TextButton& b, bool on, juce::Colour lit) {
+        b.setToggleState (on, juce::dontSendNotification);
+        b.setColour (juce::TextButton::buttonColourId, on ? lit : kBlack);
+    };
+    for (int h = 0; h < kNumHeads; ++h)
+    {
+        const auto i = (size_t) h;
+        showSwitch (headStrip.fineDepthButtons[i], processorRef.modFineHead[h].load (relaxed), modColour);
+        showSwitch (headStrip.modSyncButtons[i], switchOn (headModRateSyncIDStr[h]), modColour);
+        showSwitch (headStrip.lfoSyncButtons[i], switchOn (headLfoRateSyncIDStr[h]), filterColour);
+    }
 
     // The box keeps the mode a preset or randomiser chose, without running its
     // action: only a choice in the box itself clears the held notes.
