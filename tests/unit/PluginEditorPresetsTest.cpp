@@ -259,16 +259,30 @@ TEST_F (PresetEditor, SavingAsksForANameAndReplacesOnlyWhenTold)
 TEST_F (PresetEditor, AFailedSaveIsReportedAndChangesNothing)
 {
     open();
-    root.getChildFile ("Pads").replaceWithText ("not a folder"); // where the category would go
-    processor.lastPresetPath = "kept";
+    root.getChildFile ("Pads").replaceWithText ("not a folder"); // where a category would go
+    const auto locked = root.getChildFile ("Locked");
+    locked.createDirectory();
+    locked.setReadOnly (true, false);
+    const bool permissionsHold = ! locked.getChildFile ("probe").create().wasOk(); // not for the superuser
 
-    editortest::click (editor->saveButton);
-    editor->answer (1, "x", "Pads");
-    EXPECT_EQ (editor->lastDialog().title, "Save Preset");
-    EXPECT_TRUE (editor->lastDialog().message.startsWith ("The preset could not be saved:"));
-    EXPECT_EQ (buttonTexts (editor->lastDialog()).joinIntoString ("|"), "OK");
-    EXPECT_EQ (shownName(), "-- Presets --");
-    EXPECT_EQ (processor.lastPresetPath, "kept");
+    struct Case { const char* what; const char* category; bool applies; };
+    const Case cases[] = { { "a category blocked by a file", "Pads", true },
+                           { "a read-only folder", "Locked", permissionsHold } };
+    for (const auto& c : cases)
+    {
+        if (! c.applies)
+            continue;
+        SCOPED_TRACE (c.what);
+        processor.lastPresetPath = "kept";
+        editortest::click (editor->saveButton);
+        editor->answer (1, "x", c.category);
+        EXPECT_EQ (editor->lastDialog().title, "Save Preset");
+        EXPECT_TRUE (editor->lastDialog().message.startsWith ("The preset could not be saved:"));
+        EXPECT_EQ (buttonTexts (editor->lastDialog()).joinIntoString ("|"), "OK");
+        EXPECT_EQ (shownName(), "-- Presets --");
+        EXPECT_EQ (processor.lastPresetPath, "kept");
+    }
+    locked.setReadOnly (false, false);
 }
 
 TEST_F (PresetEditor, DeleteAsksFirstAndRemovesOnlyThatPreset)

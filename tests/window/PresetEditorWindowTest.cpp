@@ -62,3 +62,32 @@ TEST_F (PresetEditorWindow, ClosingTheEditorTakesItsDialogsAlong)
     settings.setStorageParameters (PresetSettings::storageOptions());
     EXPECT_FALSE (settings.getUserSettings()->containsKey (PresetSettings::kFolderKey));
 }
+
+TEST_F (PresetEditorWindow, TheRealMenuLoadsWhatIsPickedAndGoesWithTheEditor)
+{
+    for (auto* name : { "d.xml", "e.xml" })
+        root.getChildFile (name).replaceWithText ("<Parameters><PARAM id=\"mix\" value=\"0.4\"/></Parameters>");
+
+    juce::Component* menu = nullptr;
+    const auto menuOpen = [&]
+    {
+        menu = juce::Component::getCurrentlyModalComponent();
+        return menu != nullptr && menu->isShowing();
+    };
+
+    editortest::click (editor->presetNameButton);
+    ASSERT_TRUE (windowtest::runUntil (menuOpen));
+    EXPECT_EQ (&menu->getLookAndFeel(), &editor->presetLnf);
+
+    // Down to the first preset below the header, then Return.
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    // The answer arrives after the menu has closed.
+    EXPECT_TRUE (windowtest::runUntil ([&] { return editor->presetNameButton.getButtonText() == "d"; }));
+    EXPECT_FLOAT_EQ (editortest::raw (processor, "mix"), 0.4f);
+
+    editortest::click (editor->presetNameButton);
+    ASSERT_TRUE (windowtest::runUntil (menuOpen));
+    editor.reset();
+    EXPECT_TRUE (windowtest::runUntil ([] { return juce::Component::getNumCurrentlyModalComponents() == 0; }));
+}

@@ -34,9 +34,21 @@ void WendrelixAudioProcessorEditor::setUpPresetBrowser()
 
 void WendrelixAudioProcessorEditor::closePresetWindows()
 {
-    // Both use this editor's styles, so they can't outlive it.
+    // They use this editor's styles, so they can't outlive it.
     delete presetDialogWindow.getComponent();
     presetFolderChooser.reset();
+
+    // An open preset menu (and its sub-menus) draws with presetLnf; it would
+    // close by itself only once the mouse moves.
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+    {
+        if (auto* window = desktop.getComponent (i); window != nullptr && &window->getLookAndFeel() == &presetLnf)
+        {
+            window->setLookAndFeel (nullptr);
+            window->exitModalState (0);
+        }
+    }
 }
 
 void WendrelixAudioProcessorEditor::showCurrentPreset (const juce::File& file)
