@@ -31,7 +31,13 @@ struct BusyBar
         for (int h = 0; h < kNumHeads; ++h)
             bar.setMidiNote (h, 48 + 3 * h);
 
-        // Fonts and glyphs are loaded on the first paint: keep that out.
+        warmUp();
+    }
+
+    // Fonts and glyphs are loaded on the first paint: keep that out. Not inlined,
+    // so that an instruction count can tell this paint from the measured ones.
+    [[gnu::noinline]] void warmUp()
+    {
         juce::Graphics g (image);
         bar.paintEntireComponent (g, false);
     }

@@ -625,3 +625,31 @@ TEST_F (HeaderBar, ReturnKeyOnAFocusedMIsTheUsersClickToo)
     for (int h = 0; h < kNumHeads; ++h)
         EXPECT_FALSE (midiOn (h)) << h;
 }
+
+TEST_F (HeaderBar, RepaintingOnlyTheMetersGivesTheSamePixelsAsAWholeRepaint)
+{
+    float left[kNumHeads] = { 1.0f, 0.5f, 0.2f, 0.03f, 0.002f, 0.0f, 0.7f, 0.1f }, right[kNumHeads] {};
+    bar.updateLevels (left, right);
+    bar.setMidiNote (3, 64);
+    auto ticked = paintprobe::render (bar);
+
+    std::swap_ranges (std::begin (left), std::end (left), std::begin (right));
+    bar.updateLevels (left, right);
+    const auto whole = paintprobe::render (bar);
+
+    {
+        // What the window repaints after a tick: the meters of the eight columns.
+        juce::RectangleList<int> meters;
+        for (int h = 0; h < kNumHeads; ++h)
+            meters.add ({ kColumnPitch * h + 3, 1, 108, 16 });
+        juce::Graphics g (ticked);
+        g.reduceClipRegion (meters);
+        bar.paintEntireComponent (g, false);
+    }
+
+    int differing = 0;
+    for (int y = 0; y < whole.getHeight(); ++y)
+        for (int x = 0; x < whole.getWidth(); ++x)
+            differing += whole.getPixelAt (x, y) != ticked.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0);
+}

@@ -102,10 +102,38 @@ void HeadHeaderBar::paintMeter (juce::Graphics& g, int x, int y, float level) co
     g.drawRect (x + 3, y, kMeterW, kMeterH, 1);
 }
 
+namespace
+{
+// True when the clip touches the column only inside `inner`.
+bool clipOnlyWithin (const juce::Graphics& g, juce::Rectangle<int> column, juce::Rectangle<int> inner)
+{
+    const juce::Rectangle<int> around[] = {
+        column.withBottom (inner.getY()), column.withTop (inner.getBottom()),
+        column.withLeft (inner.getRight()).withY (inner.getY()).withHeight (inner.getHeight()),
+        column.withRight (inner.getX()).withY (inner.getY()).withHeight (inner.getHeight()),
+    };
+    for (const auto& r : around)
+        if (! r.isEmpty() && g.clipRegionIntersects (r))
+            return false;
+    return true;
+}
+} // namespace
+
 void HeadHeaderBar::paintColumn (juce::Graphics& g, int i) const
 {
     const int x = kColumnPitch * i;
     const int h = getHeight();
+
+    // A meter tick: under the meters the card is flat, and building its rounded
+    // outline would cost more than everything else in the tick.
+    if (clipOnlyWithin (g, { x, 0, kColumnPitch, h }, meterArea (i)))
+    {
+        g.setColour (juce::Colour (0xff0a0c1a));
+        g.fillRect (meterArea (i));
+        paintMeter (g, x, kLeftMeterY, meterLevelL[i]);
+        paintMeter (g, x, kRightMeterY, meterLevelR[i]);
+        return;
+    }
 
     const juce::Rectangle<float> card ((float) (x + 2), 0.0f, 110.0f, (float) h);
     g.setColour (juce::Colour (0xff0a0c1a));
