@@ -22,6 +22,7 @@
 #include "ui/controls/TransposeSpinner.h"
 #include "ui/controls/VarlinLookAndFeel.h"
 #include "ui/heads/HeadHeaderBar.h"   // kColumnPitch, shared with the header bar
+#include "ui/heads/UserEditWatch.h"
 
 class WendrelixAudioProcessor;
 
@@ -234,6 +235,9 @@ private:
     SliderAttachments offsetLAttachments;
     SliderAttachments offsetRAttachments;
 
+    // Listens after the attachments, so it is destroyed before them and the controls.
+    UserEditWatch userEdits;
+
 public:
     bool offsetLinked[kNumHeads] {};      // the head's L/R offset link is on
     float offsetLinkDelta[kNumHeads] {};  // R OFS minus L OFS when the link was switched on
@@ -347,8 +351,31 @@ private:
     void wireBroadcastDrag (LabelledKnob&, const juce::String& prefix, int head,
                             std::function<LabelledKnob* (int)> getter);
     void installHandlers (int head);
+    void wireButtonHandlers (int head);
+    void wireSpinner (SpinnerColumn&, const juce::String& prefix, int head);
     void syncEqDisplay (int head);
     void selectTab (int head, int tab);
+
+    // Gestures across heads (HeadStripInnerGestures.cpp). A snapshot holds,
+    // per head, the dragged head's value at the drag start minus that head's.
+    using Snapshot = std::array<float, kNumHeads>;
+    void snapshotOffsets (const juce::String& prefix, int head, Snapshot&) const;
+    void broadcastKeepOffsets (double value, const juce::String& prefix, int head, const Snapshot&,
+                               const std::function<LabelledKnob* (int)>& getter);
+    void broadcastEqKeepOffsets (double value, bool lowCut, int head, const Snapshot&);
+    void broadcastExactValue (double value, const juce::String& prefix, int head);
+    void broadcastEqExactValue (double value, bool lowCut, int head);
+    void refreshEqCurves (int head, bool lowCut, float value);
+    void randomiseOtherHeads (const juce::String& prefix, int head);
+    void broadcastChoice (juce::ComboBox&, const juce::String& prefix, int head);
+    void broadcastToggle (juce::TextButton&, const juce::String& prefix, int head);
+    void eqOnClicked (int head);
+    void fineDepthClicked (int head);
+    void syncClicked (int head, bool lfo);
+    void linkClicked (int head);
+    void followOffsetLink (int head, bool fromLeft);
+    void writeParam (const juce::String& prefix, int head, float value);
+    static void showOnSpinner (TransposeSpinner&, int value);
 
     // Layout (HeadStripInnerLayout.cpp).
     void placeColumn (int head);

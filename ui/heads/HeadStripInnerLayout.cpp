@@ -58,8 +58,11 @@ const char* const HeadStripInner::kGlobalModTooltip =
 
 float HeadStripInner::rawValue (const char* prefix, int head) const
 {
-    if (auto* raw = processor.apvts.getRawParameterValue (juce::String (prefix) + juce::String (head)))
-        return raw->load (std::memory_order_relaxed);
+    // The parameter's own value, not the tree's copy of it: handlers run inside
+    // a parameter's change notification, where the tree's copy may still hold
+    // the value from before the change.
+    if (auto* p = processor.apvts.getParameter (juce::String (prefix) + juce::String (head)))
+        return p->convertFrom0to1 (p->getValue());
 
     return 0.0f;
 }
@@ -301,8 +304,8 @@ void HeadStripInner::updateTabVisibility (int head)
     }
 
     // 4. MIDI: a head that plays notes shows transposes in place of pitches.
-    auto* midiEnabled = processor.apvts.getRawParameterValue (PARAM_MIDI_ENABLED);
-    const bool midiHead = midiEnabled != nullptr && midiEnabled->load (std::memory_order_relaxed) > 0.5f
+    auto* midiEnabled = processor.apvts.getParameter (PARAM_MIDI_ENABLED);
+    const bool midiHead = midiEnabled != nullptr && midiEnabled->convertFrom0to1 (midiEnabled->getValue()) > 0.5f
                           && isOn ("headMidiEn_", head);
 
     // 5. FX
