@@ -173,8 +173,26 @@ void buildSelectorsAndMenus (gallery::Sheet& s)
     std::tie (PluginClipboard::sHasTab, PluginClipboard::sTabIndex, PluginClipboard::sTabValues) = tabBefore;
     std::tie (PluginClipboard::sHasHead, PluginClipboard::sHeadValues) = headBefore;
 }
+// Each strip binds 264 attachments and hooks into shared styles; all of it must
+// come apart cleanly, whatever order the processor and strips go in.
+void buildLifecycle (gallery::Sheet& s)
+{
+    s.newRow ("Built and torn down 50 times; the last one kept");
+    WendrelixAudioProcessor processor;
+
+    for (int n = 0; n < 50; ++n)
+    {
+        H strip (processor);
+        strip.setAllTabs (n % H::kNumTabs);
+        strip.wireOverlayToAllKnobs ([] (juce::Component*, const juce::String&, juce::Colour) {});
+        juce::ignoreUnused (paintprobe::render (strip));
+    }
+
+    stripCell (s, "after 50 rounds", [] (WendrelixAudioProcessor&, H& strip) { strip.setAllTabs (H::modTab); });
+}
 } // namespace
 
+static gallery::Registrar stripLifecycle ("heads-strip-lifecycle", buildLifecycle);
 static gallery::Registrar stripTabs ("heads-strip-tabs", buildTabs);
 static gallery::Registrar stripStates ("heads-strip-states", buildStates);
 static gallery::Registrar stripMenus ("heads-strip-selectors-menus", buildSelectorsAndMenus);

@@ -523,10 +523,16 @@ void HeadStripInner::wireButtonHandlers (int i)
 void HeadStripInner::syncEqDisplay (int i)
 {
     auto& d = eqDisplays[(size_t) i];
-    d.lowCut = rawValue ("eqLowCut_", i);
-    d.highCut = rawValue ("eqHighCut_", i);
-    d.enabled = isOn ("eqEnable_", i);
-    d.repaint();
+    const float lowCut = rawValue ("eqLowCut_", i), highCut = rawValue ("eqHighCut_", i);
+    const bool enabled = isOn ("eqEnable_", i);
+
+    if (d.lowCut != lowCut || d.highCut != highCut || d.enabled != enabled)
+    {
+        d.lowCut = lowCut;
+        d.highCut = highCut;
+        d.enabled = enabled;
+        d.repaint();
+    }
 }
 
 //==============================================================================

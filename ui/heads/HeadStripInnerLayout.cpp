@@ -233,10 +233,14 @@ void HeadStripInner::updateTabVisibility (int head)
 
     // 1. The selector shows the tab.
     auto& selector = tabSelectors[k];
-    selector.currentTab = t;
-    selector.tabName = kTabDefs[t].name;
-    selector.tabColour = c;
-    selector.repaint();
+
+    if (selector.currentTab != t || selector.tabColour != c || selector.tabName != kTabDefs[t].name)
+    {
+        selector.currentTab = t;
+        selector.tabName = kTabDefs[t].name;
+        selector.tabColour = c;
+        selector.repaint();
+    }
 
     // 2. FILTER: the rate shows as a note value while the column's own SYNC is on.
     const bool onFilter = t == filterTab;
@@ -400,10 +404,12 @@ void HeadStripInner::paint (juce::Graphics& g)
 
 void HeadStripInner::paintOverChildren (juce::Graphics& g)
 {
-    if (individualModMode)
+    const int v = getHeight() - 25;
+
+    // A strip too short for its rows has nothing to veil.
+    if (individualModMode || v <= 0)
         return;
 
-    const int v = getHeight() - 25;
     const auto text = kModColour.withAlpha (0.55f);
 
     for (int i = 0; i < kNumHeads; ++i)
