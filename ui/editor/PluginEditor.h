@@ -70,6 +70,8 @@ public:
 
     void paint (juce::Graphics&) override;
     void paintContent (juce::Graphics&);
+    void paintTitleAndGlow (juce::Graphics&, int paneWidth, int presetBarLeft) const;
+    void paintMidiLed (juce::Graphics&) const;
     void resized() override;
 
     bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;

@@ -120,6 +120,32 @@ void WendrelixAudioProcessorEditor::paintContent (juce::Graphics& g)
 
     g.fillAll (kBackground);
 
+    // The pane is repainted under every view that moves; text and gradients
+    // are only laid out where the repainted area reaches them.
+    const auto clip = g.getClipBounds();
+    // Title, version, credit line and the preset bar's glow all lie over the bar.
+    if (clip.intersects (juce::Rectangle<int> (left - 20, 0, 394, 84)))
+        paintTitleAndGlow (g, paneW, left);
+
+    if (clip.intersects (juce::Rectangle<int> (paneW - 178, 80, 162, 12)))
+    {
+        g.setColour (kCaption);
+        g.setFont (juce::Font (9.5f));
+        g.drawText ("MOD", paneW - 178, 80, 162, 12, juce::Justification::centred, false);
+    }
+
+    if (clip.intersects (midiLedArea()))
+        paintMidiLed (g);
+
+    g.setColour (juce::Colour (0xff1a2040u));
+    g.drawHorizontalLine (358, 6.0f, (float) (paneW - 6));
+
+    g.setColour (juce::Colour (0xff202850u));
+    g.drawRect (contentPane.getLocalBounds().reduced (4), 1);
+}
+
+void WendrelixAudioProcessorEditor::paintTitleAndGlow (juce::Graphics& g, int paneW, int left) const
+{
     g.setColour (kCyan);
     g.setFont (juce::Font (20.0f, juce::Font::bold));
     g.drawText ("Carrovane", 0, 8, paneW, 26, juce::Justification::centred, true);
@@ -127,9 +153,8 @@ void WendrelixAudioProcessorEditor::paintContent (juce::Graphics& g)
     g.setFont (juce::Font (10.0f));
     g.drawText ("v" JucePlugin_VersionString, paneW / 2 + 60, 18, 70, 12, juce::Justification::centredLeft, false);
 
-    const juce::Font small (9.5f);
     g.setColour (kCaption);
-    g.setFont (small);
+    g.setFont (juce::Font (9.5f));
     g.drawText ("an eight-head tape loop by Ovrel", 0, 32, paneW, 14, juce::Justification::centred, true);
 
     const juce::Point<float> glowCentre ((float) left + 177.0f, 59.0f);
@@ -139,11 +164,10 @@ void WendrelixAudioProcessorEditor::paintContent (juce::Graphics& g)
     g.setGradientFill (juce::ColourGradient (kCyan.withAlpha (0.08f), glowCentre, juce::Colours::transparentBlack,
                                              { glowCentre.x, 85.0f }, true));
     g.fillRoundedRectangle ((float) left - 4.0f, 42.0f, 362.0f, 34.0f, 8.0f);
+}
 
-    g.setColour (kCaption);
-    g.setFont (small);
-    g.drawText ("MOD", paneW - 178, 80, 162, 12, juce::Justification::centred, false);
-
+void WendrelixAudioProcessorEditor::paintMidiLed (juce::Graphics& g) const
+{
     const auto b = midiEnableButton.getBounds();
     const float cx = (float) (b.getX() - 6);
     const float cy = (float) (b.getY() + b.getHeight() / 2 - 4);
@@ -160,12 +184,6 @@ void WendrelixAudioProcessorEditor::paintContent (juce::Graphics& g)
     g.setColour (kMidiGreen.withAlpha (lit ? 0.85f : 0.3f));
     g.setFont (juce::Font (7.5f, juce::Font::bold));
     g.drawText ("MIDI", (int) (cx - 10.0f), (int) (cy + 5.0f), 20, 9, juce::Justification::centred, false);
-
-    g.setColour (juce::Colour (0xff1a2040u));
-    g.drawHorizontalLine (358, 6.0f, (float) (paneW - 6));
-
-    g.setColour (juce::Colour (0xff202850u));
-    g.drawRect (contentPane.getLocalBounds().reduced (4), 1);
 }
 
 bool WendrelixAudioProcessorEditor::keyPressed (const juce::KeyPress& key, juce::Component*)
