@@ -140,7 +140,9 @@ private:
     void stepSharedValues (SubBlock&, const BlockControl&, float& loopPhaseNow, double& globalRunPhase, int numEnabled);
     float recordSample (const SubBlockFrame&, float* const channels[2], int numChannels, int sample, float& level);
     void runHead (int head, int enabledRank, int numEnabled, const BlockControl&, SubBlock&);
-    void mixAndFeedBack (const SubBlock&, const BlockControl&, float* const channels[2], int numChannels, int i, float recorded0);
+    void finishSubBlock (const SubBlock&, const BlockControl&, float* const channels[2], int numChannels,
+                         bool recordedFirst, float recordedFirstSample, float& inputLevelNow);
+    void publishDiskAndScope (const SubBlock&, const float* recorded0, const float* output);
     void publishBlockEnd (const BlockControl&);
 
     // ---- Resonator slot of the voice chain ----

@@ -64,9 +64,9 @@ void WendrelixAudioProcessor::runSampleEngine (const BlockControl& bc, juce::Aud
         sb.length = std::min (maxLength, bc.numSamples - start);
         stepSharedValues (sb, bc, phase, globalRun, numEnabled);
 
-        float recorded0 = 0.0f;
+        float recordedFirst = 0.0f;
         if (recordFirst)
-            recorded0 = recordSample (sb.frames[0], channels, numChannels, start, level);
+            recordedFirst = recordSample (sb.frames[0], channels, numChannels, start, level);
         for (int c = 0; c < 2; ++c)
         {
             sb.writeIndex[c] = loopLines[c].writeIndex;
@@ -79,12 +79,7 @@ void WendrelixAudioProcessor::runSampleEngine (const BlockControl& bc, juce::Aud
             if (bc.headEnabled[k])
                 runHead (k, rank++, numEnabled, bc, sb);
 
-        for (int i = 0; i < sb.length; ++i)
-        {
-            if (! recordFirst)
-                recorded0 = recordSample (sb.frames[i], channels, numChannels, start + i, level);
-            mixAndFeedBack (sb, bc, channels, numChannels, i, recorded0);
-        }
+        finishSubBlock (sb, bc, channels, numChannels, recordFirst, recordedFirst, level);
     }
 
     loopPhase.store (phase, std::memory_order_relaxed);
@@ -573,37 +568,89 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
     }
 }
 
-void WendrelixAudioProcessor::mixAndFeedBack (const SubBlock& sb, const BlockControl& bc, float* const channels[2],
-                                              int numChannels, int i, float recorded0)
+void WendrelixAudioProcessor::finishSubBlock (const SubBlock& sb, const BlockControl& bc, float* const channels[2],
+                                              int numChannels, bool recordedFirst, float recordedFirstSample,
+                                              float& level)
 {
-    const auto& f = sb.frames[i];
-    const bool limiterOn = bc.limiterOn > 0.5f;
-    const auto& gains = f.mixGains;
-    const int sample = sb.start + i;
+    const int n = sb.length;
 
+    // The feedback of each sample comes from the heads' sums alone, so each
+    // channel's path runs through the sub-block before the recording takes
+    // it, one sample later.
+    float feedbackOut[2][SubBlock::kMaxSamples];
+    const bool boost = bc.fbBoostOn > 0.5f;
+    const bool loopFeedbackOn = bc.loopFeedbackOn > 0.5f;
     for (int c = 0; c < numChannels; ++c)
     {
-        const float wetIn = sb.wetSum[c][i] / bc.wetNorm;
-        recordFeedback[c] = feedbackPaths[c].process (sb.feedbackSum[c][i], bc.wetNorm, bc.fbBoostOn > 0.5f,
-                                                      bc.loopFeedbackOn > 0.5f, f.geometry.loopLength, f.feedback, dcCoeff);
+        auto& path = feedbackPaths[c];
+        for (int i = 0; i < n; ++i)
+        {
+            const auto& f = sb.frames[i];
+            feedbackOut[c][i] = path.process (sb.feedbackSum[c][i], bc.wetNorm, boost, loopFeedbackOn,
+                                              f.geometry.loopLength, f.feedback, dcCoeff);
+        }
+    }
 
-        const float dry = channels[c][sample];
-        const float limited = limitSample (gains.wet * wetIn * f.wetGain + gains.dry * dry, limiterOn);
-        channels[c][sample] = finiteOutput (limited, limiterOn);
+    float recorded0[SubBlock::kMaxSamples];
+    for (int i = 0; i < n; ++i)
+    {
+        recorded0[i] = recordedFirst ? recordedFirstSample
+                                     : recordSample (sb.frames[i], channels, numChannels, sb.start + i, level);
+        for (int c = 0; c < numChannels; ++c)
+            recordFeedback[c] = feedbackOut[c][i];
+    }
+
+    // The mix reads the input before it is replaced by the output.
+    float wetGains[SubBlock::kMaxSamples], dryGains[SubBlock::kMaxSamples], wetLevels[SubBlock::kMaxSamples];
+    for (int i = 0; i < n; ++i)
+    {
+        wetGains[i] = sb.frames[i].mixGains.wet;
+        dryGains[i] = sb.frames[i].mixGains.dry;
+        wetLevels[i] = sb.frames[i].wetGain;
+    }
+    const bool limiterOn = bc.limiterOn > 0.5f;
+    for (int c = 0; c < numChannels; ++c)
+    {
+        float* const io = channels[c] + sb.start;
+        const float* const wet = sb.wetSum[c];
+        float mixed[SubBlock::kMaxSamples];
+        for (int i = 0; i < n; ++i)
+            mixed[i] = wetGains[i] * (wet[i] / bc.wetNorm) * wetLevels[i] + dryGains[i] * io[i];
+        if (limiterOn)
+            for (int i = 0; i < n; ++i)
+                mixed[i] = limitSample (mixed[i], true);
 
         if (c == 0)
-        {
-            const int deg = (int) (f.loopPhase * 360.0f) % kDiskRingSize;
-            if (deg != diskDegree.load (std::memory_order_relaxed))
-            {
-                diskRing[deg].store (isFiniteSample (recorded0) ? recorded0 : 0.0f, std::memory_order_relaxed);
-                diskDegree.store (deg, std::memory_order_relaxed);
-            }
+            publishDiskAndScope (sb, recorded0, mixed);
 
-            const int idx = (scopeWriteIndex.load (std::memory_order_relaxed) + 1) % kScopeRingSize;
-            scopeRing[idx].store (limited, std::memory_order_relaxed);
-            scopeWriteIndex.store (idx, std::memory_order_relaxed);
+        if (limiterOn)
+            for (int i = 0; i < n; ++i)
+                io[i] = finiteOutput (mixed[i], true);
+        else
+            for (int i = 0; i < n; ++i)
+                io[i] = finiteOutput (mixed[i], false);
+    }
+}
+
+void WendrelixAudioProcessor::publishDiskAndScope (const SubBlock& sb, const float* recorded0, const float* output)
+{
+    // Each degree of the turning loop keeps the sample recorded as the loop
+    // entered it; the scope gets every output sample, non-finite ones too.
+    int degree = diskDegree.load (std::memory_order_relaxed);
+    int index = scopeWriteIndex.load (std::memory_order_relaxed);
+    for (int i = 0; i < sb.length; ++i)
+    {
+        const int deg = (int) (sb.frames[i].loopPhase * 360.0f) % kDiskRingSize;
+        if (deg != degree)
+        {
+            diskRing[deg].store (isFiniteSample (recorded0[i]) ? recorded0[i] : 0.0f, std::memory_order_relaxed);
+            degree = deg;
+            diskDegree.store (deg, std::memory_order_relaxed);
         }
+
+        index = (index + 1) % kScopeRingSize;
+        scopeRing[index].store (output[i], std::memory_order_relaxed);
+        scopeWriteIndex.store (index, std::memory_order_relaxed);
     }
 }
 

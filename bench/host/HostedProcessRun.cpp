@@ -11,7 +11,9 @@
 
 #include <valgrind/callgrind.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 namespace
@@ -45,7 +47,7 @@ struct Setter
 };
 
 // Every head voiced: per-head Square and Sine modulation (Square jumps
-// crossfade), EQ, drive, tremolo, ring modulator, filter LFO, feedback 0.6,
+// crossfade), EQ, drive, tremolo, ring modulator, sine filter LFO, feedback 0.6,
 // modal (Bell) resonators on heads 1-4 and K-S strings on heads 5-8.
 void setFullPatch (Setter& s)
 {
@@ -66,6 +68,7 @@ void setFullPatch (Setter& s)
         s.set (head + "Tremolo Depth", "0.5");
         s.set (head + "Ring Mix", "0.4");
         s.set (head + "LFO Depth", "0.5");
+        s.set (head + "LFO Wave", "Sine"); // no random draws: two runs give the same output
         s.set (head + "Res Mode", k < 4 ? "Bell" : "K-S");
         s.set (head + "Res Mix", "0.6");
         s.set (head + "Res Decay", "2");
@@ -132,15 +135,28 @@ int main (int argc, char** argv)
     for (int i = 0; i < (int) (kRate / kBlock) + 1; ++i)
         runBlock();
 
+    // A hash of the measured output's bits tells two builds that sound the same apart from ones that don't.
+    std::uint64_t hash = 1469598103934665603ull;
     CALLGRIND_ZERO_STATS;
     for (int i = 0; i < measured; ++i)
+    {
         runBlock();
+        for (int c = 0; c < 2; ++c)
+            for (int s = 0; s < kBlock; ++s)
+            {
+                std::uint32_t bits;
+                const float x = buffer.getSample (c, s);
+                std::memcpy (&bits, &x, sizeof bits);
+                hash = (hash ^ bits) * 1099511628211ull;
+            }
+    }
     CALLGRIND_DUMP_STATS_AT ("measured");
 
     float peak = 0.0f;
     for (int c = 0; c < 2; ++c)
         peak = std::max (peak, buffer.getMagnitude (c, 0, kBlock));
-    std::printf ("patch %s: %d blocks of %d, last block peak %.4f\n", patch.toRawUTF8(), measured, kBlock, peak);
+    std::printf ("patch %s: %d blocks of %d, last block peak %.4f, output hash %016llx\n", patch.toRawUTF8(), measured,
+                 kBlock, peak, (unsigned long long) hash);
     plugin->releaseResources();
     return 0;
 }
