@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "processor/EngineMath.h"
+#include "processor/SoftClipRuns.h"
 
 struct FeedbackPath
 {
@@ -25,6 +26,10 @@ struct FeedbackPath
     // value clears the blocker and gives 0.
     float process (float feedbackSum, float wetNorm, bool boost, bool loopFeedbackOn, float loopLength,
                    float amount, float dcCoeff) noexcept;
+
+    // n samples of process, sample i with loopLengths[i] and amounts[i]; the same values.
+    void processRun (const float* feedbackSums, const float* loopLengths, const float* amounts, float* out, int n,
+                     float wetNorm, bool boost, bool loopFeedbackOn, float dcCoeff) noexcept;
 };
 
 inline float FeedbackPath::process (float feedbackSum, float wetNorm, bool boost, bool loopFeedbackOn,
@@ -54,6 +59,46 @@ inline float FeedbackPath::process (float feedbackSum, float wetNorm, bool boost
     if (! std::isfinite (y))
         dcPrevIn = dcPrevOut = y = 0.0f;
     return y;
+}
+
+inline void FeedbackPath::processRun (const float* feedbackSums, const float* loopLengths, const float* amounts,
+                                      float* out, int n, float wetNorm, bool boost, bool loopFeedbackOn,
+                                      float dcCoeff) noexcept
+{
+    constexpr int kChunk = 64;
+    float clipped[kChunk];
+    const int size = (int) line.size();
+    for (int start = 0; start < n; start += kChunk)
+    {
+        const int m = std::min (kChunk, n - start);
+        // The clip has no memory and runs four samples at a time; the line and the blocker follow one by one.
+        feedbackClipRun (feedbackSums + start, clipped, m, wetNorm, boost);
+        for (int i = 0; i < m; ++i)
+        {
+            const float amount = amounts[start + i];
+            float f = clipped[i] * amount;
+            if (loopFeedbackOn && size > 0)
+            {
+                const int whole = (int) loopLengths[start + i];
+                const int delay = whole > 0 ? std::min (size - 1, whole) : 1;
+                int readIndex = writeIndex - delay;
+                if (readIndex < 0)
+                    readIndex += size;
+                const float delayed = line[(std::size_t) readIndex];
+                line[(std::size_t) writeIndex] = clipped[i];
+                if (++writeIndex >= size)
+                    writeIndex = 0;
+                f = delayed * amount;
+            }
+
+            float y = f - dcPrevIn + dcCoeff * dcPrevOut;
+            dcPrevIn = f;
+            dcPrevOut = y;
+            if (! std::isfinite (y))
+                dcPrevIn = dcPrevOut = y = 0.0f;
+            out[start + i] = y;
+        }
+    }
 }
 
 // exp (-2 pi 20 / rate): the DC blocker's 20 Hz pole.

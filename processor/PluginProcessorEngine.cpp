@@ -11,6 +11,7 @@
 
 #include "processor/EngineMath.h"
 #include "processor/SmootherRun.h"
+#include "processor/SoftClipRuns.h"
 #include "processor/StereoFilterRun.h"
 #include "processor/VoiceChain.h"
 
@@ -523,8 +524,7 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
 
         float* const y = r.out;
         if (driven)
-            for (int i = 0; i < n; ++i)
-                y[i] = softClip (v[i] * kd) / driveNorm;
+            driveRun (v, y, n, kd, driveNorm);
         else
             for (int i = 0; i < n; ++i)
                 y[i] = v[i];
@@ -580,16 +580,15 @@ void WendrelixAudioProcessor::finishSubBlock (const SubBlock& sb, const BlockCon
     float feedbackOut[2][SubBlock::kMaxSamples];
     const bool boost = bc.fbBoostOn > 0.5f;
     const bool loopFeedbackOn = bc.loopFeedbackOn > 0.5f;
-    for (int c = 0; c < numChannels; ++c)
+    float loopLengths[SubBlock::kMaxSamples], amounts[SubBlock::kMaxSamples];
+    for (int i = 0; i < n; ++i)
     {
-        auto& path = feedbackPaths[c];
-        for (int i = 0; i < n; ++i)
-        {
-            const auto& f = sb.frames[i];
-            feedbackOut[c][i] = path.process (sb.feedbackSum[c][i], bc.wetNorm, boost, loopFeedbackOn,
-                                              f.geometry.loopLength, f.feedback, dcCoeff);
-        }
+        loopLengths[i] = sb.frames[i].geometry.loopLength;
+        amounts[i] = sb.frames[i].feedback;
     }
+    for (int c = 0; c < numChannels; ++c)
+        feedbackPaths[c].processRun (sb.feedbackSum[c], loopLengths, amounts, feedbackOut[c], n, bc.wetNorm, boost,
+                                     loopFeedbackOn, dcCoeff);
 
     float recorded0[SubBlock::kMaxSamples];
     for (int i = 0; i < n; ++i)
@@ -617,8 +616,7 @@ void WendrelixAudioProcessor::finishSubBlock (const SubBlock& sb, const BlockCon
         for (int i = 0; i < n; ++i)
             mixed[i] = wetGains[i] * (wet[i] / bc.wetNorm) * wetLevels[i] + dryGains[i] * io[i];
         if (limiterOn)
-            for (int i = 0; i < n; ++i)
-                mixed[i] = limitSample (mixed[i], true);
+            limitRun (mixed, n);
 
         if (c == 0)
             publishDiskAndScope (sb, recorded0, mixed);
