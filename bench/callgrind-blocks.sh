@@ -36,7 +36,7 @@ for patch in default full; do
     file="$(grep -l '^desc: Trigger: Client Request: measured' "$out".* | head -1)"
     total="$(awk '/^summary:/ { print $2 }' "$file")"
     own="$(callgrind_annotate --inclusive=yes --threshold=100 "$file" 2>/dev/null \
-        | awk '/WendrelixAudioProcessor::processBlock\(/ { gsub(",", "", $1); print $1; exit }')"
+        | awk '/WendrelixAudioProcessor::processBlock\(/ && ! done { gsub(",", "", $1); print $1; done = 1 }')"
     printf '%-8s %12d %24d %16d\n' "$patch" "$blocks" $(( total / blocks )) $(( ${own:-0} / blocks ))
 done
 

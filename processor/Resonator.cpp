@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 const float Resonator::kBellRatios[kNumModes] = { 1.0f, 2.0f, 2.45f, 3.0f, 4.0f, 5.4f, 6.0f, 8.0f, 10.24f, 12.25f, 15.0f, 18.0f };
 const float Resonator::kBellAmps[kNumModes] = { 0.7f, 0.5f, 0.45f, 0.3f, 0.4f, 0.15f, 0.12f, 0.1f, 0.06f, 0.04f, 0.03f, 0.02f };
@@ -13,9 +19,34 @@ const float Resonator::kMembraneRatios[kNumModes] = { 1.0f, 1.593f, 2.136f, 2.29
 
 namespace
 {
-// tanh rounded to float through one double exp: about three times as fast as
-// tanhf (which goes through expm1f) and at least as accurate. Below 2e-4,
-// tanh(x) rounds to x itself.
+// e^x for 4e-4 <= x <= 20, to about 1e-15 relative: x = k ln 2 + r with
+// |r| <= ln 2 / 2, e^r from its Taylor series to the 11th power (the first
+// term left out is below 1e-14), times 2^k built in the exponent bits.
+double expForSaturation (double x) noexcept
+{
+    const double k = std::nearbyint (x * 1.4426950408889634);
+    const double r = (x - k * 6.93147180369123816490e-01) - k * 1.90821492927058770002e-10;
+    double p = 1.0 / 39916800.0;
+    p = p * r + 1.0 / 3628800.0;
+    p = p * r + 1.0 / 362880.0;
+    p = p * r + 1.0 / 40320.0;
+    p = p * r + 1.0 / 5040.0;
+    p = p * r + 1.0 / 720.0;
+    p = p * r + 1.0 / 120.0;
+    p = p * r + 1.0 / 24.0;
+    p = p * r + 1.0 / 6.0;
+    p = p * r + 0.5;
+    p = p * r + 1.0;
+    p = p * r + 1.0;
+    const auto bits = (std::uint64_t) ((std::int64_t) k + 1023) << 52;
+    double scale;
+    std::memcpy (&scale, &bits, sizeof scale);
+    return p * scale;
+}
+
+// tanh rounded to float through one double exponential: the same float as
+// the library's tanh but for the rare value within 1e-15 of a rounding edge
+// (then one unit in the last place). Below 2e-4, tanh(x) rounds to x itself.
 float saturate (float x) noexcept
 {
     const double a = std::abs ((double) x);
@@ -23,7 +54,7 @@ float saturate (float x) noexcept
         return x;
     if (a >= 10.0)
         return std::copysign (1.0f, x);
-    const double e = std::exp (2.0 * a);
+    const double e = expForSaturation (2.0 * a);
     return (float) std::copysign ((e - 1.0) / (e + 1.0), (double) x);
 }
 } // namespace
@@ -70,8 +101,115 @@ float Resonator::process (float in, int mode, float freq, float sampleRate, floa
 void Resonator::processRun (float* samples, const float* mixes, int n, int mode, float freq, float sampleRate,
                             float decay) noexcept
 {
-    for (int i = 0; i < n; ++i)
-        samples[i] = process (samples[i], mode, freq, sampleRate, decay, mixes[i]);
+    // Samples whose mix is under the threshold pass and move nothing, so
+    // the run starts at the first one that sounds.
+    int first = 0;
+    while (first < n && mixes[first] < 0.001f)
+        ++first;
+    if (first == n || length < 1)
+        return;
+
+    if (isModal (mode))
+        processModalRun (samples, mixes, first, n, mode, freq, sampleRate, decay);
+    else if (mode == comb)
+        processDelayLineRun<comb> (samples, mixes, first, n, freq, sampleRate, decay);
+    else if (mode == pipe)
+        processDelayLineRun<pipe> (samples, mixes, first, n, freq, sampleRate, decay);
+    else if (mode == karplusStrong)
+        processDelayLineRun<karplusStrong> (samples, mixes, first, n, freq, sampleRate, decay);
+}
+
+template <int model>
+void Resonator::processDelayLineRun (float* samples, const float* mixes, int first, int n, float freq,
+                                     float sampleRate, float decay) noexcept
+{
+    updateLine (model, freq, sampleRate);
+    const int d = lineDelay;
+    const float g = loopGainFor (d, decay, sampleRate);
+    float* const line = delay.data();
+    int w = writeIndex;
+    float average = averageState;
+
+    for (int i = first; i < n; ++i)
+    {
+        const float mix = mixes[i];
+        if (mix < 0.001f)
+            continue;
+        const float in = samples[i];
+        int readIndex = w - d;
+        if (readIndex < 0)
+            readIndex += length;
+        const float delayed = line[readIndex];
+
+        float v;
+        if constexpr (model == comb)
+        {
+            v = in + g * delayed;
+        }
+        else
+        {
+            const float a = (delayed + average) * 0.5f;
+            average = a;
+            v = model == pipe ? in - g * a : in + g * a;
+        }
+
+        line[w] = saturate (v);
+        if (++w >= length)
+            w = 0;
+        samples[i] = in + (delayed - in) * mix;
+    }
+    writeIndex = w;
+    averageState = average;
+}
+
+void Resonator::processModalRun (float* samples, const float* mixes, int first, int n, int mode, float freq,
+                                 float sampleRate, float decay) noexcept
+{
+    const float scaled = scaledModalDecay (mode, decay);
+    if (mode != cachedMode || freq != cachedFreq || scaled != cachedDecay)
+        rebuildModes (mode, freq, scaled, sampleRate);
+
+#if defined(__SSE2__)
+    // The twelve filters in three registers of four; each lane does what the
+    // one-sample code does, and the bank's sum adds in the same order.
+    auto& m = modes;
+    __m128 y1[3], y2[3];
+    for (int j = 0; j < 3; ++j)
+    {
+        y1[j] = _mm_load_ps (m.y1 + 4 * j);
+        y2[j] = _mm_load_ps (m.y2 + 4 * j);
+    }
+    for (int i = first; i < n; ++i)
+    {
+        const float mix = mixes[i];
+        if (mix < 0.001f)
+            continue;
+        const float in = samples[i];
+        const __m128 x = _mm_set1_ps (in);
+        __m128 sum = _mm_setzero_ps();
+        for (int j = 0; j < 3; ++j)
+        {
+            const __m128 y = _mm_sub_ps (_mm_sub_ps (_mm_mul_ps (_mm_load_ps (m.b0 + 4 * j), x),
+                                                     _mm_mul_ps (_mm_load_ps (m.a1 + 4 * j), y1[j])),
+                                         _mm_mul_ps (_mm_load_ps (m.a2 + 4 * j), y2[j]));
+            y2[j] = y1[j];
+            y1[j] = y;
+            sum = _mm_add_ps (sum, y);
+        }
+        const __m128 pairs = _mm_add_ps (sum, _mm_shuffle_ps (sum, sum, _MM_SHUFFLE (2, 3, 0, 1)));
+        const float total = _mm_cvtss_f32 (_mm_add_ss (pairs, _mm_movehl_ps (pairs, pairs)));
+        const float out = total * bankGain;
+        samples[i] = in + (out - in) * mix;
+    }
+    for (int j = 0; j < 3; ++j)
+    {
+        _mm_store_ps (m.y1 + 4 * j, y1[j]);
+        _mm_store_ps (m.y2 + 4 * j, y2[j]);
+    }
+#else
+    for (int i = first; i < n; ++i)
+        samples[i] = processModal (samples[i], mode, freq, sampleRate, decay, mixes[i]);
+#endif
 }
 
 float Resonator::loopGainFor (int delaySamples, float decay, float sampleRate) noexcept
@@ -87,7 +225,7 @@ float Resonator::loopGainFor (int delaySamples, float decay, float sampleRate) n
     return loopGain;
 }
 
-float Resonator::processDelayLine (float in, int mode, float freq, float sampleRate, float decay, float mix) noexcept
+void Resonator::updateLine (int mode, float freq, float sampleRate) noexcept
 {
     if (mode != lineMode || freq != lineFreq || sampleRate != lineRate)
     {
@@ -98,6 +236,11 @@ float Resonator::processDelayLine (float in, int mode, float freq, float sampleR
         const int d = (int) std::round (sampleRate / std::max (20.0f, f));
         lineDelay = d > 1 ? std::min (d, length - 1) : 2;
     }
+}
+
+float Resonator::processDelayLine (float in, int mode, float freq, float sampleRate, float decay, float mix) noexcept
+{
+    updateLine (mode, freq, sampleRate);
     const int d = lineDelay;
     const float g = loopGainFor (d, decay, sampleRate);
 
@@ -128,14 +271,7 @@ float Resonator::processDelayLine (float in, int mode, float freq, float sampleR
 
 float Resonator::processModal (float in, int mode, float freq, float sampleRate, float decay, float mix) noexcept
 {
-    float scaled;
-    switch (mode)
-    {
-        case bell:    scaled = std::max (0.15f, decay * 0.1875f); break;
-        case marimba: scaled = std::max (0.3f, decay * 0.125f); break;
-        case beam:    scaled = std::max (0.5f, decay * 0.075f); break;
-        default:      scaled = std::max (0.3f, decay * 0.125f); break;
-    }
+    const float scaled = scaledModalDecay (mode, decay);
 
     if (mode != cachedMode || freq != cachedFreq || scaled != cachedDecay)
         rebuildModes (mode, freq, scaled, sampleRate);
@@ -157,6 +293,17 @@ float Resonator::processModal (float in, int mode, float freq, float sampleRate,
 
     const float out = sum * bankGain;
     return in + (out - in) * mix;
+}
+
+float Resonator::scaledModalDecay (int mode, float decay) noexcept
+{
+    switch (mode)
+    {
+        case bell:    return std::max (0.15f, decay * 0.1875f);
+        case marimba: return std::max (0.3f, decay * 0.125f);
+        case beam:    return std::max (0.5f, decay * 0.075f);
+        default:      return std::max (0.3f, decay * 0.125f);
+    }
 }
 
 float Resonator::lowPitchLevel (int mode, float freq) noexcept

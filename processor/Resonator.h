@@ -80,6 +80,13 @@ private:
     float processDelayLine (float in, int mode, float freq, float sampleRate, float decay, float mix) noexcept;
     float processModal (float in, int mode, float freq, float sampleRate, float decay, float mix) noexcept;
     float loopGainFor (int delaySamples, float decay, float sampleRate) noexcept;
+    void updateLine (int mode, float freq, float sampleRate) noexcept;
+    static float scaledModalDecay (int mode, float decay) noexcept;
+    template <int model>
+    void processDelayLineRun (float* samples, const float* mixes, int first, int n, float freq, float sampleRate,
+                              float decay) noexcept;
+    void processModalRun (float* samples, const float* mixes, int first, int n, int mode, float freq,
+                          float sampleRate, float decay) noexcept;
 
     // A held note or a steady knob keeps these, so the line length, the loop
     // gain and the bank's level are computed only when their inputs change.

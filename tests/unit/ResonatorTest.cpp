@@ -354,3 +354,39 @@ TEST (Resonator, ResetSilencesWithoutResizingOrMovingTheWritePosition)
         for (float v : run (r, silence, mode, 220.0f, rate, 4.0f))
             ASSERT_EQ (v, 0.0f) << "mode " << mode;
 }
+
+TEST (Resonator, RunsGiveTheSampleBySampleValuesOfEveryModel)
+{
+    // Runs of a few lengths with the mix dipping under its threshold (those
+    // samples pass and move nothing), for every model, against process().
+    const float rate = 48000.0f;
+    juce::Random rnd (11);
+    for (int mode = Resonator::karplusStrong; mode <= Resonator::membrane; ++mode)
+    {
+        Resonator one, run;
+        one.prepare (rate);
+        run.prepare (rate);
+        int at = 0;
+        for (const int n : { 64, 1, 17, 64, 3, 40, 64, 64 })
+        {
+            std::vector<float> samples ((size_t) n), mixes ((size_t) n);
+            for (int i = 0; i < n; ++i)
+            {
+                samples[(size_t) i] = at < 400 ? 0.8f * (rnd.nextFloat() - 0.5f) : 0.0f;
+                mixes[(size_t) i] = (at / 7) % 5 == 0 ? 0.0005f : 0.2f + 0.8f * rnd.nextFloat();
+                ++at;
+            }
+            std::vector<float> expected = samples;
+            for (int i = 0; i < n; ++i)
+                expected[(size_t) i] = one.process (expected[(size_t) i], mode, 330.0f, rate, 1.5f, mixes[(size_t) i]);
+            run.processRun (samples.data(), mixes.data(), n, mode, 330.0f, rate, 1.5f);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ (samples[(size_t) i], expected[(size_t) i]) << "mode " << mode << " sample " << at - n + i;
+        }
+        // Whole runs under the threshold leave everything as it was.
+        std::vector<float> quiet (32, 0.3f), low (32, 0.0f);
+        run.processRun (quiet.data(), low.data(), 32, mode, 330.0f, rate, 1.5f);
+        EXPECT_TRUE (std::all_of (quiet.begin(), quiet.end(), [] (float x) { return x == 0.3f; }));
+        EXPECT_EQ (run.process (0.1f, mode, 330.0f, rate, 1.5f, 1.0f), one.process (0.1f, mode, 330.0f, rate, 1.5f, 1.0f));
+    }
+}
