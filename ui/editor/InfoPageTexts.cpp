@@ -110,7 +110,7 @@ const juce::String& news()
         "    loop.\n"
         "\n"
         "Resizable window\n"
-        "  • Drag the corner to make the window smaller; scroll bars\n"
+        "  • The window shrinks down to 300 x 200 pixels; scroll bars\n"
         "    reach everything that no longer fits.\n"
         "\n"
         "Analyser and oscilloscope\n"
