@@ -4,8 +4,13 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "tests/support/TempHome.h"
+
 int main (int argc, char** argv)
 {
+    // The settings file and the preset folders derive from HOME: nothing run
+    // here ever touches the user's own.
+    uitest::TempHome home;
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))

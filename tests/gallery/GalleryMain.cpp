@@ -1,6 +1,7 @@
 // Gallery program: paints every registered page into <folder>/<page>.png and
 // every cell once more at extreme sizes. Fails when the framework logs an assertion.
 #include "Gallery.h"
+#include "tests/support/TempHome.h"
 
 #include <iostream>
 
@@ -25,6 +26,9 @@ public:
 
 int main (int argc, char** argv)
 {
+    // The settings file and the preset folders derive from HOME: nothing run
+    // here ever touches the user's own.
+    uitest::TempHome home;
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     AssertionCounter counter;
     juce::Logger::setCurrentLogger (&counter);

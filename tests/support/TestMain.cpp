@@ -4,9 +4,14 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "support/TempHome.h"
+
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+    // The settings file and the preset folders derive from HOME: nothing run
+    // here ever touches the user's own.
+    uitest::TempHome home;
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     return RUN_ALL_TESTS();
 }

@@ -6,6 +6,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "support/TempHome.h"
+
 namespace
 {
 juce::JUCEApplicationBase* noApplication() { return nullptr; }
@@ -14,6 +16,9 @@ juce::JUCEApplicationBase* noApplication() { return nullptr; }
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+    // The settings file and the preset folders derive from HOME: nothing run
+    // here ever touches the user's own.
+    uitest::TempHome home;
     juce::JUCEApplicationBase::createInstance = &noApplication;
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     return RUN_ALL_TESTS();
