@@ -112,6 +112,7 @@ private:
     PillLookAndFeel pillLnf;
 
 public:
+    // Open to the editor (it disables every "M" while MIDI is off) and to tests.
     GestureButton enableButtons[kNumHeads];   // "ON"
     GestureButton soloButtons[kNumHeads];     // "S"
     GestureButton midiButtons[kNumHeads];     // "M"
