@@ -319,7 +319,8 @@ TEST_F (HeaderBar, ShiftDragMovesTheOtherHeadsKeepingTheirOffsets)
     const juce::Point<float> down { 18, 20 };
     slider.mouseDown (mouseEvent (slider, down, left | shift));
 
-    // Up first: head 4 hits the top and head 3... and back down, in one drag.
+    // Up first, far enough to push index 3 against the top of the range, then
+    // back down, in one drag.
     for (const float dy : { -30.0f, 20.0f })
     {
         SCOPED_TRACE (dy);
@@ -333,8 +334,8 @@ TEST_F (HeaderBar, ShiftDragMovesTheOtherHeadsKeepingTheirOffsets)
     slider.mouseUp (mouseEvent (slider, down + juce::Point<float> (0, 20), left | shift, down, true));
     EXPECT_GT (bubbles, 7);   // the other heads' bubbles show their new values
 
-    // The offsets come from the drag's start: a new drag keeps the clamped
-    // state, not the one before.
+    // Index 3 got its full offset back once the drag came down: the offsets are
+    // those of the drag's start, not of the clamped values in between.
     EXPECT_NEAR (paramValue (proc.apvts, headPanIDStr[3]) - paramValue (proc.apvts, headPanIDStr[4]), 0.75f, 0.0011f);
 }
 
