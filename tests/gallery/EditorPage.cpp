@@ -1,14 +1,18 @@
 // Gallery pages of the whole editor window on a live processor: after three
-// seconds of a plucked tone through the default patch, and with every head on
-// another tab, head 3 soloed and MIDI playing a chord. With CARROVANE_README_PNG
-// set, the first window is also written there (the README's picture).
+// seconds of a plucked tone through the default patch, with every head on
+// another tab, head 3 soloed and MIDI playing a chord, and after opening and
+// closing it a hundred times while an audio thread plays (in the Debug build a
+// framework assertion or a leak fails that run). With CARROVANE_README_PNG set,
+// the first window is also written there (the README's picture).
 #include "Gallery.h"
 
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
 
 #include <cmath>
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 namespace
 {
@@ -141,6 +145,46 @@ void buildPlaying (gallery::Sheet& s)
     small.setSize (300, 200);
 }
 
+void buildOpenedAHundredTimes (gallery::Sheet& s)
+{
+    s.newRow ("After a hundred openings and closings while the audio thread played a chord");
+    auto& cell = s.make<EditorCell> (924, 677, "924 x 677");
+    auto& p = cell.processor;
+    setParam (p, PARAM_MIDI_ENABLED, 1.0f);
+    setParam (p, PARAM_MOD_DEPTH, 0.4f);
+
+    std::atomic<bool> stop { false };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int block = 0; ! stop.load(); ++block)
+        {
+            for (int i = 0; i < 512; ++i)
+                buffer.setSample (0, i, 0.3f * std::sin (0.05f * (float) i));
+            buffer.copyFrom (1, 0, buffer, 0, 0, 512);
+            midi.clear();
+            if (block % 16 == 0)
+                for (const int note : { 50, 57, 62 })
+                    midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 90), 0);
+            p.processBlock (buffer, midi);
+        }
+    });
+    for (int round = 0; round < 100; ++round)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditorIfNeeded());
+        if (auto* ours = dynamic_cast<WendrelixAudioProcessorEditor*> (editor.get()))
+            ours->timerCallback();
+        p.editorBeingDeleted (editor.get());
+    }
+    stop.store (true);
+    audio.join();
+
+    cell.open();
+    cell.refresh();
+    cell.setSize (924, 677);
+}
+
 const gallery::Registrar live ("editor-live", buildLive);
+const gallery::Registrar openedAHundredTimes ("editor-open-close", buildOpenedAHundredTimes);
 const gallery::Registrar playing ("editor-playing", buildPlaying);
 } // namespace
