@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the tests with ThreadSanitizer into build-tsan/ and runs the editor's
+# open/close run for about 20 seconds while an audio thread plays MIDI chords
+# and modulation and the state is saved and restored. Fails on any report.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-time_macros}"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd .. && pwd)}"
+
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARROVANE_TSAN=ON -DCARROVANE_BUILD_BENCH=OFF
+cmake --build build-tsan -j"$(nproc)" --target carrovane_tests
+
+CARROVANE_RACE_SECONDS="${CARROVANE_RACE_SECONDS:-20}" TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" \
+    build-tsan/tests/carrovane_tests --gtest_filter='EditorLifecycle.OpenAndCloseAHundredTimesWhileAudioRuns'
