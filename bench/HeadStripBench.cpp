@@ -35,3 +35,18 @@ static void HeadStripPaint (benchmark::State& state)
         strip.paintEntireComponent (g, false);
 }
 BENCHMARK (HeadStripPaint)->ArgName ("mixedTabs")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+
+// Opening: a new strip and its first paint, when no control has been drawn yet.
+static void HeadStripConstructAndFirstPaint (benchmark::State& state)
+{
+    WendrelixAudioProcessor processor;
+    juce::Image image (juce::Image::ARGB, HeadStripInner::kStripWidth, HeadStripInner::kStripHeight, true);
+    juce::Graphics g (image);
+
+    for (auto _ : state)
+    {
+        HeadStripInner strip (processor);
+        strip.paintEntireComponent (g, false);
+    }
+}
+BENCHMARK (HeadStripConstructAndFirstPaint)->Unit (benchmark::kMillisecond);

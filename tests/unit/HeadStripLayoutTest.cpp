@@ -290,3 +290,25 @@ TEST (HeadStripColumns, ColumnOfAnXPosition)
                               std::pair { 114, 1 }, std::pair { 911, 7 }, std::pair { 2000, 7 } })
         EXPECT_EQ (H::columnAt (x), column) << x;
 }
+
+TEST_F (HeadStripLayout, ControlsKeptInImagesRedrawWhenTheyChange)
+{
+    const auto region = [] (const juce::Image& image, juce::Rectangle<int> r)
+    {
+        juce::Array<juce::uint32> pixels;
+        for (int y = r.getY(); y < r.getBottom(); ++y)
+            for (int x = r.getX(); x < r.getRight(); ++x)
+                pixels.add (image.getPixelAt (x, y).getARGB());
+        return pixels;
+    };
+    const juce::Rectangle<int> waveBox { 12, 145, 90, 22 }, selector { 114 + 2, 0, 110, 20 };
+
+    const auto before = paintprobe::render (*strip);
+    setParam (proc->apvts, "lfoWave_0", 0.0f);
+    strip->tabSelectors[1].onSelect (H::eqTab);
+    const auto after = paintprobe::render (*strip);
+
+    EXPECT_NE (region (before, waveBox), region (after, waveBox)) << "the box shows its new wave";
+    EXPECT_NE (region (before, selector), region (after, selector)) << "the selector shows its new tab";
+    EXPECT_TRUE (paintprobe::anyPixel (after, selector, paintprobe::near (H::kTabDefs[H::eqTab].colour, 40)));
+}

@@ -345,6 +345,7 @@ private:
     void readButtonStatesFromParameters (int head);
     void attachHead (int head);
     void installValueTexts (int head);
+    void keepStillControlsInImages();
     void setUpSpinner (TransposeSpinner&, const juce::String& prefix, int head);
     void setupPhaseToggle (juce::TextButton&, const juce::String& text, int head);
     void wireHeadKnob (LabelledKnob&, const juce::String& prefix, int head);

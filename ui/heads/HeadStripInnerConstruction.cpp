@@ -184,7 +184,18 @@ HeadStripInner::HeadStripInner (WendrelixAudioProcessor& p)
         updateTabVisibility (i);
     }
 
+    keepStillControlsInImages();
     setSize (kStripWidth, kStripHeight);
+}
+
+void HeadStripInner::keepStillControlsInImages()
+{
+    // Everything but the knobs changes only on a click, a choice, a hover or a
+    // tab change; drawn once into an image, a full repaint of the strip (tab
+    // switch, scrolling, a window uncovered) then redraws only the knobs.
+    for (auto* child : getChildren())
+        if (dynamic_cast<LabelledKnob*> (child) == nullptr)
+            child->setBufferedToImage (true);
 }
 
 HeadStripInner::~HeadStripInner()
