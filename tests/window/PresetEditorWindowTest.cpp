@@ -55,6 +55,9 @@ TEST_F (PresetEditorWindow, ClosingTheEditorTakesItsDialogsAlong)
     editor = std::make_unique<WendrelixAudioProcessorEditor> (processor);
     editortest::click (editor->folderButton);
     ASSERT_TRUE (windowtest::runUntil ([] { return juce::Component::getNumCurrentlyModalComponents() == 1; }));
+    auto* chooser = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
+    ASSERT_NE (chooser, nullptr) << "the framework's own browser";
+    EXPECT_EQ (chooser->getName(), "Choose Preset Folder  (select folder or any preset inside it)");
     editor.reset();
     EXPECT_TRUE (windowtest::runUntil ([] { return juce::Component::getNumCurrentlyModalComponents() == 0; }));
 
