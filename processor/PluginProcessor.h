@@ -23,6 +23,7 @@
 #include "processor/ParameterIDs.h"
 #include "processor/PositionModulator.h"
 #include "processor/Resonator.h"
+#include "processor/HeadRun.h"
 #include "processor/SubBlock.h"
 
 class WendrelixAudioProcessor : public juce::AudioProcessor
@@ -139,7 +140,11 @@ private:
     void runSampleEngine (const BlockControl&, juce::AudioBuffer<float>&);
     void stepSharedValues (SubBlock&, const BlockControl&, float& loopPhaseNow, double& globalRunPhase, int numEnabled);
     float recordSample (const SubBlockFrame&, float* const channels[2], int numChannels, int sample, float& level);
-    void runHead (int head, int enabledRank, int numEnabled, const BlockControl&, SubBlock&);
+    // A head's modulator, read and voice up to its filter; the filters of all
+    // heads side by side; the rest of each head's voice.
+    void runHeadFront (int head, int enabledRank, int numEnabled, const BlockControl&, SubBlock&);
+    void filterHeads (const BlockControl&, const SubBlock&);
+    void runHeadBack (int head, const BlockControl&, SubBlock&);
     void finishSubBlock (const SubBlock&, const BlockControl&, float* const channels[2], int numChannels,
                          bool recordedFirst, float recordedFirstSample, float& inputLevelNow);
     void publishDiskAndScope (const SubBlock&, const float* recorded0, const float* output);
@@ -162,6 +167,7 @@ private:
     // Working space of the per-sample engine, kept here so that a block does
     // not set up its 7 kB again.
     SubBlock subBlock;
+    HeadRun headRuns[kNumHeads];      // each head's values between its stages
 
     // Loop and feedback
     LoopLine loopLines[2];

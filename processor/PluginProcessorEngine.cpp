@@ -12,7 +12,7 @@
 #include "processor/EngineMath.h"
 #include "processor/SmootherRun.h"
 #include "processor/SoftClipRuns.h"
-#include "processor/StereoFilterRun.h"
+#include "processor/HeadFilterLanes.h"
 #include "processor/VoiceChain.h"
 
 void WendrelixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -78,7 +78,11 @@ void WendrelixAudioProcessor::runSampleEngine (const BlockControl& bc, juce::Aud
 
         for (int k = 0, rank = 0; k < kNumHeads; ++k)
             if (bc.headEnabled[k])
-                runHead (k, rank++, numEnabled, bc, sb);
+                runHeadFront (k, rank++, numEnabled, bc, sb);
+        filterHeads (bc, sb);
+        for (int k = 0; k < kNumHeads; ++k)
+            if (bc.headEnabled[k])
+                runHeadBack (k, bc, sb);
 
         finishSubBlock (sb, bc, channels, numChannels, recordFirst, recordedFirst, level);
     }
@@ -179,87 +183,21 @@ float WendrelixAudioProcessor::recordSample (const SubBlockFrame& f, float* cons
 
 namespace
 {
-// One head's per-sample values over a sub-block: each stage of the voice runs
-// over the whole sub-block before the next, so that the filters run as tight
-// loops and the stages without memory vectorise.
-struct HeadRun
+// A head whose EQ corners move in the sub-block: its sections follow them
+// sample by sample, so each channel runs alone.
+void filterVoicesMovingEq (HeadFilterState* filters, HeadEqState* eqs, HeadRun& r, int n, int numChannels,
+                           float centreHz, float q, float rate) noexcept
 {
-    static constexpr int n = SubBlock::kMaxSamples;
-    float offset[n], offsetL[n], offsetR[n];
-    float modDepth[n], modRate[n];
-    float readDistance[2][n], fromDistance[2][n], readWeight[n];
-    float durationGate[n];
-    float trem[n], ringSin[n];
-    float lowCut[n], highCut[n];
-    float ringGate[n], resGate[n];
-    float pan[2][n], gain[n], gate[n];
-    float voice[2][n], out[n];
-};
-
-struct HeadFilterSettings
-{
-    float centreHz, q, rate;
-    bool eqOn, eqCornersHold;
-};
-
-// The band-pass filter and the EQ of both channels in one loop: their
-// memories are separate chains that the processor overlaps.
-template <int numChannels>
-void filterVoices (HeadFilterState (&filters)[2], HeadEqState (&eqs)[2], HeadRun& r, int n,
-                   const HeadFilterSettings& s) noexcept
-{
-    HeadFilterState f[numChannels];
     for (int c = 0; c < numChannels; ++c)
-    {
-        updateHeadFilter (filters[c], s.centreHz, s.q, s.rate);
-        f[c] = filters[c];
-    }
-
-    if (s.eqOn && s.eqCornersHold)
-    {
-        Biquad sections[numChannels][4];
+        updateHeadFilter (filters[c], centreHz, q, rate);
+    for (int i = 0; i < n; ++i)
         for (int c = 0; c < numChannels; ++c)
-        {
-            auto& eq = eqs[c];
-            if (r.lowCut[0] != eq.cachedLowCut || r.highCut[0] != eq.cachedHighCut || s.rate != eq.cachedRate)
-                updateHeadEqCoefficients (eq, r.lowCut[0], r.highCut[0], s.rate);
-            std::copy (std::begin (eq.sections), std::end (eq.sections), sections[c]);
-        }
-        const bool paired = numChannels == 2
-                            && processStereoFilterRun (f[0], f[numChannels - 1], sections[0],
-                                                       sections[numChannels - 1], 4, r.voice[0], r.voice[1], n);
-        if (! paired)
-            for (int i = 0; i < n; ++i)
-                for (int c = 0; c < numChannels; ++c)
-                {
-                    float v = stepHeadFilter (f[c], r.voice[c][i]);
-                    for (auto& section : sections[c])
-                        v = section.process (v);
-                    r.voice[c][i] = v;
-                }
-        for (int c = 0; c < numChannels; ++c)
-            std::copy (std::begin (sections[c]), std::end (sections[c]), eqs[c].sections);
-    }
-    else if (s.eqOn)
-    {
-        for (int i = 0; i < n; ++i)
-            for (int c = 0; c < numChannels; ++c)
-                r.voice[c][i] = processHeadEq (eqs[c], stepHeadFilter (f[c], r.voice[c][i]), r.lowCut[i], r.highCut[i], s.rate);
-    }
-    else if (numChannels != 2
-             || ! processStereoFilterRun (f[0], f[numChannels - 1], nullptr, nullptr, 0, r.voice[0], r.voice[1], n))
-    {
-        for (int i = 0; i < n; ++i)
-            for (int c = 0; c < numChannels; ++c)
-                r.voice[c][i] = stepHeadFilter (f[c], r.voice[c][i]);
-    }
-
-    for (int c = 0; c < numChannels; ++c)
-        filters[c] = f[c];
+            r.voice[c][i] = processHeadEq (eqs[c], stepHeadFilter (filters[c], r.voice[c][i]), r.lowCut[i],
+                                           r.highCut[i], rate);
 }
 } // namespace
 
-void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const BlockControl& bc, SubBlock& sb)
+void WendrelixAudioProcessor::runHeadFront (int k, int rank, int numEnabled, const BlockControl& bc, SubBlock& sb)
 {
     const int n = sb.length;
     const bool globalMode = bc.modPerHead <= 0.5f;
@@ -275,13 +213,11 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
     const bool swap = bc.headSwapLR[k];
     const int lines[2] = { stereo && swap ? 1 : 0, swap ? 0 : 1 };
     const bool invert[2] = { bc.headPhaseInvertL[k], bc.headPhaseInvertR[k] };
-    const float rate = (float) sampleRate;
-    const float drive = bc.headDrive[k];
     const float tremoloDepth = bc.tremoloDepth[k];
     const float ringMix = bc.ringMix[k];
     const bool resonatorOn = bc.resMode[k] != 0;
 
-    HeadRun r;
+    HeadRun& r = headRuns[k];
 
     // The smoothers step independently of each other, so each gives its
     // values for the whole sub-block at once.
@@ -478,10 +414,6 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
         ringPhase[k] = ring;
     }
 
-    const bool driven = drive > 0.001f;
-    const float kd = 1.0f + 8.0f * drive;
-    const float driveNorm = softClip (kd);
-
     for (int c = 0; c < numVoiceChannels; ++c)
     {
         float* const v = r.voice[c];
@@ -507,12 +439,84 @@ void WendrelixAudioProcessor::runHead (int k, int rank, int numEnabled, const Bl
         }
     }
 
-    const HeadFilterSettings filterSettings { bc.bpfCentreHz[k], bc.bpfQ[k], rate, eqOn,
-                                              lowCutHolds && highCutHolds };
-    if (stereo)
-        filterVoices<2> (headFilters[k], headEqs[k], r, n, filterSettings);
-    else
-        filterVoices<1> (headFilters[k], headEqs[k], r, n, filterSettings);
+    r.eqOn = eqOn;
+    r.eqCornersHold = lowCutHolds && highCutHolds;
+    r.durationGateOpen = durationGateOpen;
+    r.tremoloOn = tremoloOn;
+    r.ringOn = ringOn;
+    r.weightsHold = weightsHold;
+}
+
+void WendrelixAudioProcessor::filterHeads (const BlockControl& bc, const SubBlock& sb)
+{
+    const int n = sb.length;
+    const int numChannels = bc.numChannels > 1 ? 2 : 1;
+    const float rate = (float) sampleRate;
+
+    FilterLane lanes[4];
+    int used = 0;
+    const auto runLanes = [&]
+    {
+        if (used > 0)
+            processFilterLanes (lanes, n);
+        for (auto& lane : lanes)
+            lane = {};
+        used = 0;
+    };
+
+    // The heads with held EQ share registers first, then those without, so
+    // that a register runs the EQ only where a lane needs it.
+    for (const bool withEq : { true, false })
+    {
+        for (int k = 0; k < kNumHeads; ++k)
+        {
+            if (! bc.headEnabled[k])
+                continue;
+            auto& r = headRuns[k];
+            if (r.eqOn && ! r.eqCornersHold)
+            {
+                if (withEq)
+                    filterVoicesMovingEq (headFilters[k], headEqs[k], r, n, numChannels, bc.bpfCentreHz[k], bc.bpfQ[k],
+                                          rate);
+                continue;
+            }
+            if (r.eqOn != withEq)
+                continue;
+            for (int c = 0; c < numChannels; ++c)
+            {
+                updateHeadFilter (headFilters[k][c], bc.bpfCentreHz[k], bc.bpfQ[k], rate);
+                Biquad* sections = nullptr;
+                if (withEq)
+                {
+                    auto& eq = headEqs[k][c];
+                    if (r.lowCut[0] != eq.cachedLowCut || r.highCut[0] != eq.cachedHighCut || rate != eq.cachedRate)
+                        updateHeadEqCoefficients (eq, r.lowCut[0], r.highCut[0], rate);
+                    sections = eq.sections;
+                }
+                lanes[used++] = { &headFilters[k][c], sections, r.voice[c] };
+                if (used == 4)
+                    runLanes();
+            }
+        }
+        runLanes();
+    }
+}
+
+void WendrelixAudioProcessor::runHeadBack (int k, const BlockControl& bc, SubBlock& sb)
+{
+    HeadRun& r = headRuns[k];
+    const int n = sb.length;
+    const int numVoiceChannels = bc.numChannels > 1 ? 2 : 1;
+    const float drive = bc.headDrive[k];
+    const bool driven = drive > 0.001f;
+    const float kd = 1.0f + 8.0f * drive;
+    const float driveNorm = softClip (kd);
+    const float ringMix = bc.ringMix[k];
+    const bool resonatorOn = bc.resMode[k] != 0;
+    const bool durationGateOpen = r.durationGateOpen;
+    const bool tremoloOn = r.tremoloOn;
+    const bool ringOn = r.ringOn;
+    const bool weightsHold = r.weightsHold;
 
     for (int c = 0; c < numVoiceChannels; ++c)
     {

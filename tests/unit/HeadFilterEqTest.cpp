@@ -5,7 +5,7 @@
 
 #include "processor/HeadEq.h"
 #include "processor/HeadFilter.h"
-#include "processor/StereoFilterRun.h"
+#include "processor/HeadFilterLanes.h"
 
 namespace
 {
@@ -94,70 +94,60 @@ TEST (HeadEq, CornersAreHeldBelowHalfTheRate)
     EXPECT_NEAR (eqGainDb (5.0f, 20000.0f, 20.0, 48000.0), -6.02, 0.3);
 }
 
-TEST (HeadFilterEq, StereoRunGivesTheScalarValuesOrDeclines)
+TEST (HeadFilterEq, LanesGiveTheScalarValuesOfEachChannel)
 {
-    // Filter alone and filter plus EQ, from running memories, on differing
-    // left and right signals.
-    for (const int numSections : { 0, 4 })
-    {
-        HeadFilterState scalar[2], paired[2];
-        HeadEqState eq[2];
-        for (int c = 0; c < 2; ++c)
+    // Four lanes with their own cutoffs, memories and signals, some with
+    // held EQ sections and some without, one idle; runs long enough for the
+    // four-sample turns and short ones for the single samples.
+    for (const int n : { 40, 3, 64 })
+        for (const int idle : { -1, 2 })
         {
-            updateHeadFilter (scalar[c], 1200.0f, 4.0f, 48000.0f);
-            updateHeadEqCoefficients (eq[c], 150.0f, 6000.0f, 48000.0f);
-            scalar[c].ic1eq = 0.1f * (float) (c + 1);
-            scalar[c].ic2eq = -0.05f * (float) (c + 1);
-            for (auto& s : eq[c].sections)
-                s.z1 = 0.01f * (float) (c + 1), s.z2 = -0.02f;
-            paired[c] = scalar[c];
-        }
-        HeadEqState pairedEq[2] = { eq[0], eq[1] };
-
-        constexpr int n = 40;
-        float l[n], r[n], expected[2][n];
-        for (int i = 0; i < n; ++i)
-        {
-            l[i] = std::sin (0.3f * (float) i);
-            r[i] = 0.5f * std::cos (0.17f * (float) i) + 0.1f;
-            const float in[2] = { l[i], r[i] };
-            for (int c = 0; c < 2; ++c)
+            HeadFilterState scalar[4], laned[4];
+            HeadEqState eq[4], lanedEq[4];
+            float samples[4][64], expected[4][64];
+            FilterLane lanes[4];
+            for (int j = 0; j < 4; ++j)
             {
-                float v = stepHeadFilter (scalar[c], in[c]);
-                for (int j = 0; j < numSections; ++j)
-                    v = eq[c].sections[j].process (v);
-                expected[c][i] = v;
+                updateHeadFilter (scalar[j], 700.0f + 900.0f * (float) j, 1.0f + (float) j, 48000.0f);
+                updateHeadEqCoefficients (eq[j], 100.0f + 50.0f * (float) j, 6000.0f - 700.0f * (float) j, 48000.0f);
+                scalar[j].ic1eq = 0.1f * (float) (j + 1);
+                scalar[j].ic2eq = -0.05f * (float) (j + 1);
+                for (auto& s : eq[j].sections)
+                    s.z1 = 0.01f * (float) (j + 1), s.z2 = -0.02f;
+                laned[j] = scalar[j];
+                lanedEq[j] = eq[j];
+                const bool withEq = j % 2 == 0;
+                for (int i = 0; i < n; ++i)
+                {
+                    samples[j][i] = std::sin (0.3f * (float) i + (float) j) * (j == 3 ? 1.0e-3f : 0.8f);
+                    float v = stepHeadFilter (scalar[j], samples[j][i]);
+                    if (withEq)
+                        for (auto& s : eq[j].sections)
+                            v = s.process (v);
+                    expected[j][i] = v;
+                }
+                if (j != idle)
+                    lanes[j] = { &laned[j], withEq ? lanedEq[j].sections : nullptr, samples[j] };
+            }
+
+            processFilterLanes (lanes, n);
+            for (int j = 0; j < 4; ++j)
+            {
+                SCOPED_TRACE (testing::Message() << "n " << n << " lane " << j << " idle " << idle);
+                if (j == idle)
+                {
+                    EXPECT_EQ (laned[j].ic1eq, 0.1f * (float) (j + 1)); // left as it was
+                    continue;
+                }
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ (samples[j][i], expected[j][i]) << i;
+                EXPECT_EQ (laned[j].ic1eq, scalar[j].ic1eq);
+                EXPECT_EQ (laned[j].ic2eq, scalar[j].ic2eq);
+                for (int s = 0; s < 4; ++s)
+                {
+                    EXPECT_EQ (lanedEq[j].sections[s].z1, j % 2 == 0 ? eq[j].sections[s].z1 : 0.01f * (float) (j + 1));
+                    EXPECT_EQ (lanedEq[j].sections[s].z2, j % 2 == 0 ? eq[j].sections[s].z2 : -0.02f);
+                }
             }
         }
-
-        ASSERT_TRUE (processStereoFilterRun (paired[0], paired[1], pairedEq[0].sections, pairedEq[1].sections,
-                                             numSections, l, r, n));
-        for (int i = 0; i < n; ++i)
-        {
-            EXPECT_EQ (l[i], expected[0][i]) << numSections << " " << i;
-            EXPECT_EQ (r[i], expected[1][i]) << numSections << " " << i;
-        }
-        for (int c = 0; c < 2; ++c)
-        {
-            EXPECT_EQ (paired[c].ic1eq, scalar[c].ic1eq);
-            EXPECT_EQ (paired[c].ic2eq, scalar[c].ic2eq);
-            for (int j = 0; j < numSections; ++j)
-            {
-                EXPECT_EQ (pairedEq[c].sections[j].z1, eq[c].sections[j].z1);
-                EXPECT_EQ (pairedEq[c].sections[j].z2, eq[c].sections[j].z2);
-            }
-        }
-    }
-
-    // Channels with different coefficients are left to the scalar code.
-    HeadFilterState a, b;
-    updateHeadFilter (a, 1000.0f, 2.0f, 48000.0f);
-    updateHeadFilter (b, 1001.0f, 2.0f, 48000.0f);
-    float l[4] = { 1.0f, 0.0f, 0.0f, 0.0f }, r[4] = { 1.0f, 0.0f, 0.0f, 0.0f };
-    EXPECT_FALSE (processStereoFilterRun (a, b, nullptr, nullptr, 0, l, r, 4));
-    EXPECT_EQ (l[0], 1.0f);
-    HeadEqState eqA, eqB;
-    updateHeadEqCoefficients (eqA, 100.0f, 5000.0f, 48000.0f);
-    updateHeadEqCoefficients (eqB, 100.0f, 5001.0f, 48000.0f);
-    EXPECT_FALSE (processStereoFilterRun (a, a, eqA.sections, eqB.sections, 4, l, r, 4));
 }
