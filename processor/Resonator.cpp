@@ -54,9 +54,47 @@ float saturate (float x) noexcept
         return x;
     if (a >= 10.0)
         return std::copysign (1.0f, x);
+    if (std::isnan (a))
+        return x;
     const double e = expForSaturation (2.0 * a);
     return (float) std::copysign ((e - 1.0) / (e + 1.0), (double) x);
 }
+
+#if defined(__SSE2__)
+// saturate of two values in the two double lanes of a register, with the
+// same operations in the same order, so the same floats (NaN stays NaN).
+void saturatePair (const float* in, float* out) noexcept
+{
+    const __m128d x = _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (in))));
+    const __m128d signBit = _mm_set1_pd (-0.0);
+    const __m128d a = _mm_andnot_pd (signBit, x);
+    const __m128d y = _mm_add_pd (a, a);
+
+    const __m128d k = _mm_cvtepi32_pd (_mm_cvtpd_epi32 (_mm_mul_pd (y, _mm_set1_pd (1.4426950408889634))));
+    const __m128d r = _mm_sub_pd (_mm_sub_pd (y, _mm_mul_pd (k, _mm_set1_pd (6.93147180369123816490e-01))),
+                                  _mm_mul_pd (k, _mm_set1_pd (1.90821492927058770002e-10)));
+    static constexpr double kTerms[] = { 1.0 / 3628800.0, 1.0 / 362880.0, 1.0 / 40320.0, 1.0 / 5040.0, 1.0 / 720.0,
+                                         1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5, 1.0, 1.0 };
+    __m128d p = _mm_set1_pd (1.0 / 39916800.0);
+    for (const double term : kTerms)
+        p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (term));
+    // 2^k from the exponent bits; lanes outside 2e-4..10 compute nonsense and are replaced below.
+    const __m128i biased = _mm_add_epi32 (_mm_cvtpd_epi32 (k), _mm_set1_epi32 (1023));
+    const __m128i wide = _mm_slli_epi64 (_mm_unpacklo_epi32 (biased, _mm_setzero_si128()), 52);
+    const __m128d e = _mm_mul_pd (p, _mm_castsi128_pd (wide));
+    const __m128d t = _mm_div_pd (_mm_sub_pd (e, _mm_set1_pd (1.0)), _mm_add_pd (e, _mm_set1_pd (1.0)));
+    const __m128d sign = _mm_and_pd (signBit, x);
+    __m128d result = _mm_or_pd (t, sign);
+
+    const __m128d tiny = _mm_cmplt_pd (a, _mm_set1_pd (2.0e-4));
+    const __m128d huge = _mm_cmpge_pd (a, _mm_set1_pd (10.0));
+    const __m128d notNumber = _mm_cmpunord_pd (a, a);
+    result = _mm_or_pd (_mm_andnot_pd (huge, result), _mm_and_pd (huge, _mm_or_pd (_mm_set1_pd (1.0), sign)));
+    const __m128d keep = _mm_or_pd (tiny, notNumber);
+    result = _mm_or_pd (_mm_andnot_pd (keep, result), _mm_and_pd (keep, x));
+    _mm_storel_pi (reinterpret_cast<__m64*> (out), _mm_cvtpd_ps (result));
+}
+#endif
 } // namespace
 
 void Resonator::prepare (double sampleRate)
@@ -129,6 +167,55 @@ void Resonator::processDelayLineRun (float* samples, const float* mixes, int fir
     float* const line = delay.data();
     int w = writeIndex;
     float average = averageState;
+
+#if defined(__SSE2__)
+    // When every sample sounds and the line is longer than the run, the run
+    // reads only what was written before it: the values to saturate come
+    // first, then two saturations at a time, then the writes.
+    constexpr int kMaxRun = 64;
+    const int count = n - first;
+    bool allSound = count <= kMaxRun && d >= count;
+    for (int i = first; allSound && i < n; ++i)
+        allSound = mixes[i] >= 0.001f;
+    if (allSound)
+    {
+        alignas (16) float delayed[kMaxRun], values[kMaxRun + 1], saturated[kMaxRun + 1];
+        int readIndex = w - d;
+        if (readIndex < 0)
+            readIndex += length;
+        for (int j = 0; j < count; ++j)
+        {
+            delayed[j] = line[readIndex];
+            if (++readIndex >= length)
+                readIndex = 0;
+            const float in = samples[first + j];
+            if constexpr (model == comb)
+            {
+                values[j] = in + g * delayed[j];
+            }
+            else
+            {
+                const float a = (delayed[j] + average) * 0.5f;
+                average = a;
+                values[j] = model == pipe ? in - g * a : in + g * a;
+            }
+        }
+        values[count] = 0.0f;
+        for (int j = 0; j < count; j += 2)
+            saturatePair (values + j, saturated + j);
+        for (int j = 0; j < count; ++j)
+        {
+            line[w] = saturated[j];
+            if (++w >= length)
+                w = 0;
+            const float in = samples[first + j];
+            samples[first + j] = in + (delayed[j] - in) * mixes[first + j];
+        }
+        writeIndex = w;
+        averageState = average;
+        return;
+    }
+#endif
 
     for (int i = first; i < n; ++i)
     {

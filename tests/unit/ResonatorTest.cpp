@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include <juce_core/juce_core.h>
@@ -388,5 +389,39 @@ TEST (Resonator, RunsGiveTheSampleBySampleValuesOfEveryModel)
         run.processRun (quiet.data(), low.data(), 32, mode, 330.0f, rate, 1.5f);
         EXPECT_TRUE (std::all_of (quiet.begin(), quiet.end(), [] (float x) { return x == 0.3f; }));
         EXPECT_EQ (run.process (0.1f, mode, 330.0f, rate, 1.5f, 1.0f), one.process (0.1f, mode, 330.0f, rate, 1.5f, 1.0f));
+    }
+}
+
+TEST (Resonator, DelayLineRunsSaturateLikeOneSampleAtATimeOverEveryMagnitude)
+{
+    // Whole runs that sound, on a line longer than the run, with inputs from
+    // 1e-6 to 1e30 of both signs, infinities and NaN among them.
+    const float rate = 48000.0f;
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    juce::Random rnd (5);
+    for (const int mode : { (int) Resonator::comb, (int) Resonator::karplusStrong, (int) Resonator::pipe })
+    {
+        Resonator one, run;
+        one.prepare (rate);
+        run.prepare (rate);
+        for (int block = 0; block < 12; ++block)
+        {
+            const int n = block % 3 == 0 ? 63 : 64;
+            std::vector<float> samples ((size_t) n), mixes ((size_t) n, 0.9f);
+            for (auto& x : samples)
+                x = (rnd.nextBool() ? 1.0f : -1.0f) * std::pow (10.0f, rnd.nextFloat() * 36.0f - 6.0f);
+            if (block == 5)
+                samples[3] = inf, samples[4] = -inf, samples[9] = nan;
+            std::vector<float> expected = samples;
+            for (int i = 0; i < n; ++i)
+                expected[(size_t) i] = one.process (expected[(size_t) i], mode, 200.0f, rate, 0.8f, 0.9f);
+            run.processRun (samples.data(), mixes.data(), n, mode, 200.0f, rate, 0.8f);
+            for (int i = 0; i < n; ++i)
+            {
+                const float a = samples[(size_t) i], b = expected[(size_t) i];
+                ASSERT_TRUE (a == b || (std::isnan (a) && std::isnan (b))) << "mode " << mode << " block " << block
+                                                                            << " sample " << i << ": " << a << " vs " << b;
+            }
+        }
     }
 }
