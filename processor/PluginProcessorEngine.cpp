@@ -139,16 +139,19 @@ void WendrelixAudioProcessor::stepSharedValues (SubBlock& sb, const BlockControl
     if (bc.modPerHead <= 0.5f && numEnabled > 0)
     {
         bool depthHolds = nextSmoothedValues (globalModDepthSmooth, sb.globalDepth, n * numEnabled);
-        float firstFine = 0.0f;
+        float fine[SubBlock::kMaxSamples];
+        bool allFull = true;
         for (int i = 0; i < n; ++i)
         {
-            const float fine = modFineGlobal.load (std::memory_order_relaxed) ? 0.05f : 1.0f;
-            for (int j = 0; j < numEnabled; ++j)
-                sb.globalDepth[i * numEnabled + j] *= fine;
-            if (i == 0)
-                firstFine = fine;
-            depthHolds = depthHolds && fine == firstFine;
+            fine[i] = modFineGlobal.load (std::memory_order_relaxed) ? 0.05f : 1.0f;
+            allFull = allFull && fine[i] == 1.0f;
+            depthHolds = depthHolds && fine[i] == fine[0];
         }
+        // A factor of 1 gives every depth back as it is.
+        if (! allFull)
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < numEnabled; ++j)
+                    sb.globalDepth[i * numEnabled + j] *= fine[i];
         sb.globalDepthHolds = depthHolds;
     }
 }
