@@ -96,6 +96,7 @@ TEST_F (EditorActions, ResetRestoresDefaultsAndClearsTheSolo)
     processor.soloedHead.store (3);
     processor.modFineGlobal.store (true);
     processor.headTab[1].store (4);
+    editor->midiModeBox.setSelectedId (3, juce::sendNotificationSync);
     editor->timerCallback();
     ASSERT_TRUE (editor->headerBar.soloButtons[3].getToggleState());
 
@@ -112,6 +113,7 @@ TEST_F (EditorActions, ResetRestoresDefaultsAndClearsTheSolo)
     EXPECT_TRUE (editor->loopRateBox.isVisible());
     EXPECT_FALSE (editor->loopKnob.isVisible());
     EXPECT_EQ (editor->modModeButton.getButtonText(), "Global Modulation");
+    EXPECT_EQ (editor->midiModeBox.getSelectedId(), 1) << "the box shows the mode RESET restored";
 }
 
 TEST_F (EditorActions, StopModeStepperWrapsBothWays)

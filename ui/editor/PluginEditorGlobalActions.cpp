@@ -409,7 +409,10 @@ void WendrelixAudioProcessorEditor::resetClicked()
 {
     for (auto* p : processorRef.getParameters())
         p->setValueNotifyingHost (p->getDefaultValue());
-    clearSolo();
+
+    // Like a preset load, a bulk change: the controls no attachment drives
+    // (the MIDI mode box among them) follow, and the solo is cleared.
+    resyncUIFromAPVTS();
 }
 
 void WendrelixAudioProcessorEditor::clearSolo()
