@@ -16,7 +16,7 @@ public:
         onOffSwitch // off or on, even odds
     };
 
-    struct Spec
+    struct Draw
     {
         const char* id; // a global identifier, or a per-head prefix ending in '_'
         Kind kind;
@@ -25,23 +25,23 @@ public:
         int choices = 0;
     };
 
-    struct SpecList
+    struct DrawList
     {
-        const Spec* specs;
+        const Draw* draws;
         int count;
 
-        const Spec* begin() const noexcept { return specs; }
-        const Spec* end() const noexcept { return specs + count; }
+        const Draw* begin() const noexcept { return draws; }
+        const Draw* end() const noexcept { return draws + count; }
     };
 
     static constexpr int kNumTabs = 6;
 
     // What "RND" draws: these globals, then these prefixes for heads 0..7.
-    static const SpecList kAllGlobals;
-    static const SpecList kAllPerHead;
+    static const DrawList kAllGlobals;
+    static const DrawList kAllPerHead;
 
     // What the "R" of tab 0..5 (PHASE, FILTER, MOD, FX, RES, EQ) draws on every head.
-    static const SpecList kTabPerHead[kNumTabs];
+    static const DrawList kTabPerHead[kNumTabs];
 
     // The draws. A parameter that does not exist is skipped without drawing;
     // a value that is not finite is never written.
@@ -49,7 +49,7 @@ public:
                                 float lo, float hi);
     static void setRandomChoice (juce::AudioProcessorValueTreeState&, juce::Random&, const juce::String& id, int n);
     static void setRandomSwitch (juce::AudioProcessorValueTreeState&, juce::Random&, const juce::String& id);
-    static void apply (juce::AudioProcessorValueTreeState&, juce::Random&, const Spec&, const juce::String& id);
+    static void apply (juce::AudioProcessorValueTreeState&, juce::Random&, const Draw&, const juce::String& id);
 
     static void randomiseAll (juce::AudioProcessorValueTreeState&, juce::Random&);
 
