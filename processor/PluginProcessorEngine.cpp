@@ -10,6 +10,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "processor/EngineMath.h"
+#include "processor/SinLookupRun.h"
 #include "processor/SmootherRun.h"
 #include "processor/SoftClipRuns.h"
 #include "processor/HeadFilterLanes.h"
@@ -399,13 +400,29 @@ void WendrelixAudioProcessor::runHeadFront (int k, int rank, int numEnabled, con
         double tremolo = tremPhase[k], ring = ringPhase[k];
         if (tremoloOn || ringOn)
         {
+            // The phases step one by one; their sines are looked up four at a time.
+            float tremoloPhases[SubBlock::kMaxSamples], ringPhases[SubBlock::kMaxSamples];
             for (int i = 0; i < n; ++i)
             {
                 tremolo = advancePhase (tremolo, tremoloStep);
                 ring = advancePhase (ring, ringStep);
-                r.trem[i] = tremoloGain (tremoloDepth, (float) tremolo);
-                r.ringSin[i] = ringMix > 0.001f ? sinLookup ((float) ring) : 0.0f;
+                tremoloPhases[i] = (float) tremolo;
+                ringPhases[i] = (float) ring;
             }
+            if (tremoloOn)
+            {
+                sinLookupRun (tremoloPhases, r.trem, n);
+                for (int i = 0; i < n; ++i)
+                    r.trem[i] = 1.0f - 0.5f * tremoloDepth * (1.0f - r.trem[i]);
+            }
+            else
+            {
+                std::fill (r.trem, r.trem + n, 1.0f);
+            }
+            if (ringMix > 0.001f)
+                sinLookupRun (ringPhases, r.ringSin, n);
+            else
+                std::fill (r.ringSin, r.ringSin + n, 0.0f);
         }
         else
         {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "processor/OutputStage.h"
+#include "processor/SinLookupRun.h"
 #include "processor/SoftClipRuns.h"
 #include "processor/VoiceChain.h"
 
@@ -82,4 +83,19 @@ TEST (EngineRuns, FeedbackPathRunGivesTheSampleBySampleValues)
             EXPECT_TRUE (sameBits (run.dcPrevOut, one.dcPrevOut));
             EXPECT_EQ (run.line, one.line);
         }
+}
+
+TEST (EngineRuns, SineRunGivesTheTableLookupOfEveryPhase)
+{
+    // Phases over several turns of both signs, at and next to the table
+    // steps and the turn, tiny negatives (whose fraction rounds up to 1) and NaN.
+    std::vector<float> phases { 0.0f, -0.0f, 1.0f, 0.25f, 0.5f, 0.75f, 1.0f / 1024.0f, std::nextafter (1.0f, 0.0f),
+                                -1.0e-9f, -1.0e-30f, -0.25f, -3.75f, 7.999f, std::numeric_limits<float>::quiet_NaN() };
+    for (int i = 0; i < 5000; ++i)
+        phases.push_back (-2.0f + 0.000977f * (float) i);
+    const int n = (int) phases.size();
+    std::vector<float> out ((size_t) n);
+    sinLookupRun (phases.data(), out.data(), n);
+    for (int i = 0; i < n; ++i)
+        ASSERT_TRUE (sameBits (out[(size_t) i], sinLookup (phases[(size_t) i]))) << "phase " << phases[(size_t) i];
 }
