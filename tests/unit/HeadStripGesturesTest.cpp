@@ -145,12 +145,23 @@ TEST_F (HeadStripGestures, ShiftDragClampsAtTheRangeEndWithoutRememberingIt)
     }
     knob.slider.mouseUp (uitest::mouseEvent (knob.slider, { 20.0f, 20.0f }, juce::ModifierKeys (uitest::left | uitest::shift)));
 
+    // The other heads' knobs show their new values while they are on screen.
+    std::set<juce::Component*> bubbles;
+    strip->wireOverlayToAllKnobs ([&] (juce::Component* c, const juce::String&, juce::Colour) { bubbles.insert (c); });
+    strip->tabSelectors[6].onSelect (H::resTab);
+    knob.slider.mouseDown (uitest::mouseEvent (knob.slider, { 20.0f, 20.0f }, juce::ModifierKeys (uitest::left | uitest::shift)));
+    knob.slider.setValue (1200.0, juce::sendNotificationSync);
+    knob.slider.mouseUp (uitest::mouseEvent (knob.slider, { 20.0f, 20.0f }, juce::ModifierKeys (uitest::left | uitest::shift)));
+    for (int j = 0; j < kNumHeads; ++j)
+        EXPECT_EQ (bubbles.count (&strip->bpfFreqKnobs[(size_t) j]), j == 6 ? 0u : 1u) << j;
+    strip->wireOverlayToAllKnobs (nullptr);
+
     // A plain drag moves no other head.
     mods.set (uitest::left);
     knob.slider.mouseDown (uitest::mouseEvent (knob.slider, { 20.0f, 20.0f }, juce::ModifierKeys (uitest::left)));
     knob.slider.setValue (800.0, juce::sendNotificationSync);
     knob.slider.mouseUp (uitest::mouseEvent (knob.slider, { 20.0f, 20.0f }, juce::ModifierKeys (uitest::left)));
-    EXPECT_FLOAT_EQ (paramValue (proc->apvts, "bpfFreq_5"), 2500.0f);
+    EXPECT_FLOAT_EQ (paramValue (proc->apvts, "bpfFreq_5"), 2200.0f);
     EXPECT_FLOAT_EQ (paramValue (proc->apvts, "bpfFreq_2"), 800.0f);
 }
 
