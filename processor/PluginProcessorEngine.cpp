@@ -13,7 +13,7 @@
 #include "processor/SinLookupRun.h"
 #include "processor/SmootherRun.h"
 #include "processor/SoftClipRuns.h"
-#include "processor/HeadFilterLanes.h"
+#include "processor/HeadFilterLanesWide.h"
 #include "processor/VoiceChain.h"
 
 void WendrelixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -473,12 +473,20 @@ void WendrelixAudioProcessor::filterHeads (const BlockControl& bc, const SubBloc
     const int numChannels = bc.numChannels > 1 ? 2 : 1;
     const float rate = (float) sampleRate;
 
-    FilterLane lanes[4];
+    // Eight lanes per register where the processor has AVX, else four.
+    const bool wide = wideFilterLanesAvailable();
+    const int width = wide ? 8 : 4;
+    FilterLane lanes[8];
     int used = 0;
     const auto runLanes = [&]
     {
-        if (used > 0)
-            processFilterLanes (lanes, n);
+        if (used > 0 && wide)
+            processWideFilterLanes (lanes, n);
+        else if (used > 0)
+        {
+            const FilterLane four[4] = { lanes[0], lanes[1], lanes[2], lanes[3] };
+            processFilterLanes (four, n);
+        }
         for (auto& lane : lanes)
             lane = {};
         used = 0;
@@ -514,7 +522,7 @@ void WendrelixAudioProcessor::filterHeads (const BlockControl& bc, const SubBloc
                     sections = eq.sections;
                 }
                 lanes[used++] = { &headFilters[k][c], sections, r.voice[c] };
-                if (used == 4)
+                if (used == width)
                     runLanes();
             }
         }

@@ -4,10 +4,15 @@
 
 #include "processor/PluginProcessor.h"
 
+#include "processor/HeadFilterLanesWide.h"
+
 void WendrelixAudioProcessor::prepareToPlay (double newSampleRate, int)
 {
     if (! (newSampleRate > 0.0))
         return;
+
+    // The filter width is settled here, so the audio thread never waits on its first look-up.
+    wideFilterLanesAvailable();
 
     using P = EngineParameters;
     const double sr = newSampleRate;

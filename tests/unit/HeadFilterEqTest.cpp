@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <cmath>
 #include <functional>
 
 #include "processor/HeadEq.h"
 #include "processor/HeadFilter.h"
-#include "processor/HeadFilterLanes.h"
+#include "processor/HeadFilterLanesWide.h"
 
 namespace
 {
@@ -96,58 +98,73 @@ TEST (HeadEq, CornersAreHeldBelowHalfTheRate)
 
 TEST (HeadFilterEq, LanesGiveTheScalarValuesOfEachChannel)
 {
-    // Four lanes with their own cutoffs, memories and signals, some with
-    // held EQ sections and some without, one idle; runs long enough for the
-    // four-sample turns and short ones for the single samples.
-    for (const int n : { 40, 3, 64 })
-        for (const int idle : { -1, 2 })
-        {
-            HeadFilterState scalar[4], laned[4];
-            HeadEqState eq[4], lanedEq[4];
-            float samples[4][64], expected[4][64];
-            FilterLane lanes[4];
-            for (int j = 0; j < 4; ++j)
+    // Lanes with their own cutoffs, memories and signals, some with held EQ
+    // sections and some without, one idle or none; runs long enough for the
+    // turned blocks of samples and short ones for single samples. Four lanes
+    // in SSE2, and eight in AVX where this processor has it.
+    const auto check = [] (int width)
+    {
+        for (const int n : { 40, 3, 64 })
+            for (const int idle : { -1, 2, 7 })
             {
-                updateHeadFilter (scalar[j], 700.0f + 900.0f * (float) j, 1.0f + (float) j, 48000.0f);
-                updateHeadEqCoefficients (eq[j], 100.0f + 50.0f * (float) j, 6000.0f - 700.0f * (float) j, 48000.0f);
-                scalar[j].ic1eq = 0.1f * (float) (j + 1);
-                scalar[j].ic2eq = -0.05f * (float) (j + 1);
-                for (auto& s : eq[j].sections)
-                    s.z1 = 0.01f * (float) (j + 1), s.z2 = -0.02f;
-                laned[j] = scalar[j];
-                lanedEq[j] = eq[j];
-                const bool withEq = j % 2 == 0;
-                for (int i = 0; i < n; ++i)
+                HeadFilterState scalar[8], laned[8];
+                HeadEqState eq[8], lanedEq[8];
+                float samples[8][64], expected[8][64];
+                FilterLane lanes[8];
+                for (int j = 0; j < width; ++j)
                 {
-                    samples[j][i] = std::sin (0.3f * (float) i + (float) j) * (j == 3 ? 1.0e-3f : 0.8f);
-                    float v = stepHeadFilter (scalar[j], samples[j][i]);
-                    if (withEq)
-                        for (auto& s : eq[j].sections)
-                            v = s.process (v);
-                    expected[j][i] = v;
+                    updateHeadFilter (scalar[j], 700.0f + 900.0f * (float) j, 1.0f + (float) j, 48000.0f);
+                    updateHeadEqCoefficients (eq[j], 100.0f + 50.0f * (float) j, 6000.0f - 500.0f * (float) j, 48000.0f);
+                    scalar[j].ic1eq = 0.1f * (float) (j + 1);
+                    scalar[j].ic2eq = -0.05f * (float) (j + 1);
+                    for (auto& s : eq[j].sections)
+                        s.z1 = 0.01f * (float) (j + 1), s.z2 = -0.02f;
+                    laned[j] = scalar[j];
+                    lanedEq[j] = eq[j];
+                    const bool withEq = j % 2 == 0;
+                    for (int i = 0; i < n; ++i)
+                    {
+                        samples[j][i] = std::sin (0.3f * (float) i + (float) j) * (j == 3 ? 1.0e-3f : 0.8f);
+                        float v = stepHeadFilter (scalar[j], samples[j][i]);
+                        if (withEq)
+                            for (auto& s : eq[j].sections)
+                                v = s.process (v);
+                        expected[j][i] = v;
+                    }
+                    if (j != idle)
+                        lanes[j] = { &laned[j], withEq ? lanedEq[j].sections : nullptr, samples[j] };
                 }
-                if (j != idle)
-                    lanes[j] = { &laned[j], withEq ? lanedEq[j].sections : nullptr, samples[j] };
-            }
 
-            processFilterLanes (lanes, n);
-            for (int j = 0; j < 4; ++j)
-            {
-                SCOPED_TRACE (testing::Message() << "n " << n << " lane " << j << " idle " << idle);
-                if (j == idle)
+                if (width == 8)
+                    processWideFilterLanes (lanes, n);
+                else
                 {
-                    EXPECT_EQ (laned[j].ic1eq, 0.1f * (float) (j + 1)); // left as it was
-                    continue;
+                    const FilterLane four[4] = { lanes[0], lanes[1], lanes[2], lanes[3] };
+                    processFilterLanes (four, n);
                 }
-                for (int i = 0; i < n; ++i)
-                    ASSERT_EQ (samples[j][i], expected[j][i]) << i;
-                EXPECT_EQ (laned[j].ic1eq, scalar[j].ic1eq);
-                EXPECT_EQ (laned[j].ic2eq, scalar[j].ic2eq);
-                for (int s = 0; s < 4; ++s)
+                for (int j = 0; j < width; ++j)
                 {
-                    EXPECT_EQ (lanedEq[j].sections[s].z1, j % 2 == 0 ? eq[j].sections[s].z1 : 0.01f * (float) (j + 1));
-                    EXPECT_EQ (lanedEq[j].sections[s].z2, j % 2 == 0 ? eq[j].sections[s].z2 : -0.02f);
+                    SCOPED_TRACE (testing::Message() << "width " << width << " n " << n << " lane " << j << " idle " << idle);
+                    if (j == idle)
+                    {
+                        EXPECT_EQ (laned[j].ic1eq, 0.1f * (float) (j + 1)); // left as it was
+                        continue;
+                    }
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_EQ (samples[j][i], expected[j][i]) << i;
+                    EXPECT_EQ (laned[j].ic1eq, scalar[j].ic1eq);
+                    EXPECT_EQ (laned[j].ic2eq, scalar[j].ic2eq);
+                    for (int s = 0; s < 4; ++s)
+                    {
+                        EXPECT_EQ (lanedEq[j].sections[s].z1, j % 2 == 0 ? eq[j].sections[s].z1 : 0.01f * (float) (j + 1));
+                        EXPECT_EQ (lanedEq[j].sections[s].z2, j % 2 == 0 ? eq[j].sections[s].z2 : -0.02f);
+                    }
                 }
             }
-        }
+    };
+    check (4);
+    if (wideFilterLanesAvailable())
+        check (8);
+    else
+        std::cout << "[          ] no AVX here: only the four-lane path was checked\n";
 }

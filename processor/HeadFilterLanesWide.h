@@ -1,0 +1,12 @@
+#pragma once
+// The heads' filters eight lanes at a time, for processors with AVX; the
+// plug-in itself is built for SSE2, so this path is chosen at run time.
+// Audio thread; samples in place.
+
+#include "processor/HeadFilterLanes.h"
+
+// Whether this processor runs processWideFilterLanes (asked once).
+bool wideFilterLanesAvailable() noexcept;
+
+// processFilterLanes for eight lanes; only where wideFilterLanesAvailable().
+void processWideFilterLanes (const FilterLane (&lanes)[8], int n) noexcept;
