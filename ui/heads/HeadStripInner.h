@@ -335,7 +335,9 @@ private:
         return captioned<T> (caption, std::make_index_sequence<kNumHeads> {});
     }
 
-    // Construction, one head at a time (HeadStripInnerConstruction.cpp).
+    // Construction, one head at a time (HeadStripInnerConstruction.cpp; the
+    // tables, attachments and value texts in HeadStripInnerBindings.cpp, the
+    // hooks in HeadStripInnerHooks.cpp).
     void buildTabSelector (int head);
     void buildFilterControls (int head);
     void buildModControls (int head);
