@@ -167,8 +167,6 @@ TEST_F (HeadStripGestures, ShiftDragClampsAtTheRangeEndWithoutRememberingIt)
 
 TEST_F (HeadStripGestures, ExactValueAndRandomiseReachEveryOtherHeadOfEveryFamily)
 {
-    auto& random = juce::Random::getSystemRandom();
-    random.setSeed (1234);
     const int head = 6;
 
     for (const auto& f : H::kKnobFamilies)
