@@ -19,7 +19,8 @@ command -v valgrind > /dev/null || { echo "valgrind is needed (apt-get install v
 bash scripts/build.sh carrovane_hosted_run carrovane_bench > /tmp/carrovane-callgrind-build.log 2>&1 \
     || { tail -30 /tmp/carrovane-callgrind-build.log; exit 1; }
 
-bundle="$(pwd)/build/builds/Carrovane_artefacts/Release/VST3/Carrovane.vst3"
+# Another build's bundle (to compare before and after) can be named in CARROVANE_BUNDLE.
+bundle="${CARROVANE_BUNDLE:-$(pwd)/build/builds/Carrovane_artefacts/Release/VST3/Carrovane.vst3}"
 runner="build/bench/carrovane_hosted_run"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
