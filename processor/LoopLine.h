@@ -7,6 +7,10 @@
 #include <cstddef>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 struct LoopLine
 {
     std::vector<float> samples;
@@ -93,6 +97,61 @@ inline bool readLoopLineRun (const LoopLine& line, int writeIndex, int advance, 
     for (int i = 0; i < n; ++i)
         out[i] = s[i] + (s[i - 1] - s[i]) * frac;
     return true;
+}
+
+// n samples, sample i at distances[i] behind a write position that stands at
+// writeIndex + advance x (i + 1) (wrapped once; advance 0 or 1, n below the
+// line's size), as readLoopLineAt gives them; four at a time.
+inline void readLoopLineEach (const LoopLine& line, int writeIndex, int advance, const float* distances, float* out,
+                              int n) noexcept
+{
+    const int size = (int) line.samples.size();
+    int i = 0;
+#if defined(__SSE2__)
+    if (size > 0)
+    {
+        const float* const s = line.samples.data();
+        const __m128i sizes = _mm_set1_epi32 (size);
+        const __m128i one = _mm_set1_epi32 (1);
+        const __m128 last = _mm_set1_ps ((float) (size - 1));
+        const __m128i lastIndex = _mm_set1_epi32 (size - 1);
+        for (; i + 4 <= n; i += 4)
+        {
+            __m128i w = _mm_set1_epi32 (writeIndex);
+            if (advance != 0)
+                w = _mm_add_epi32 (w, _mm_setr_epi32 (i + 1, i + 2, i + 3, i + 4));
+            w = _mm_sub_epi32 (w, _mm_and_si128 (_mm_cmpgt_epi32 (w, _mm_sub_epi32 (sizes, one)), sizes));
+
+            const __m128 d = _mm_loadu_ps (distances + i);
+            const __m128 inside = _mm_cmpge_ps (d, _mm_setzero_ps()); // false for NaN too
+            const __m128 beyond = _mm_and_ps (inside, _mm_cmpgt_ps (d, last));
+            const __m128 between = _mm_andnot_ps (beyond, inside);
+            const __m128i whole = _mm_cvttps_epi32 (_mm_and_ps (between, d));
+            const __m128i index = _mm_or_si128 (_mm_and_si128 (_mm_castps_si128 (between), whole),
+                                                _mm_and_si128 (_mm_castps_si128 (beyond), lastIndex));
+            const __m128 frac = _mm_and_ps (between, _mm_sub_ps (d, _mm_cvtepi32_ps (whole)));
+
+            __m128i p = _mm_sub_epi32 (w, index);
+            p = _mm_add_epi32 (p, _mm_and_si128 (_mm_cmplt_epi32 (p, _mm_setzero_si128()), sizes));
+            __m128i q = _mm_sub_epi32 (p, one);
+            q = _mm_add_epi32 (q, _mm_and_si128 (_mm_cmplt_epi32 (q, _mm_setzero_si128()), sizes));
+
+            alignas (16) int ps[4], qs[4];
+            _mm_store_si128 (reinterpret_cast<__m128i*> (ps), p);
+            _mm_store_si128 (reinterpret_cast<__m128i*> (qs), q);
+            const __m128 at = _mm_setr_ps (s[ps[0]], s[ps[1]], s[ps[2]], s[ps[3]]);
+            const __m128 before = _mm_setr_ps (s[qs[0]], s[qs[1]], s[qs[2]], s[qs[3]]);
+            _mm_storeu_ps (out + i, _mm_add_ps (at, _mm_mul_ps (_mm_sub_ps (before, at), frac)));
+        }
+    }
+#endif
+    for (; i < n; ++i)
+    {
+        int w = writeIndex + advance * (i + 1);
+        if (w >= size)
+            w -= size;
+        out[i] = readLoopLineAt (line, w, distances[i]);
+    }
 }
 
 // The same behind the line's own write position: distance 1 is the sample

@@ -448,15 +448,23 @@ void WendrelixAudioProcessor::runHeadFront (int k, int rank, int numEnabled, con
         }
         // A steady read that crosses the end of the line: a held head has
         // only its first distance.
-        for (int i = 0; i < n; ++i)
+        if (steadyRead)
+            std::fill (r.readDistance[c] + 1, r.readDistance[c] + n, r.readDistance[c][0]);
+        readLoopLineEach (line, sb.writeIndex[lines[c]], sb.advance[lines[c]], r.readDistance[c], v, n);
+        bool fading = false;
+        for (int i = 0; i < n && ! steadyRead; ++i)
+            fading = fading || r.readWeight[i] < 1.0f;
+        if (fading)
         {
-            const int writeIndex = sb.writeIndexAt (lines[c], i);
-            float x = readLoopLineAt (line, writeIndex, r.readDistance[c][steadyRead ? 0 : i]);
-            if (! steadyRead && r.readWeight[i] < 1.0f)
-                x = x * r.readWeight[i]
-                    + readLoopLineAt (line, writeIndex, r.fromDistance[c][i]) * (1.0f - r.readWeight[i]);
-            v[i] = invert[c] ? -x : x;
+            float from[SubBlock::kMaxSamples];
+            readLoopLineEach (line, sb.writeIndex[lines[c]], sb.advance[lines[c]], r.fromDistance[c], from, n);
+            for (int i = 0; i < n; ++i)
+                if (r.readWeight[i] < 1.0f)
+                    v[i] = v[i] * r.readWeight[i] + from[i] * (1.0f - r.readWeight[i]);
         }
+        if (invert[c])
+            for (int i = 0; i < n; ++i)
+                v[i] = -v[i];
     }
 
     r.eqOn = eqOn;

@@ -163,6 +163,38 @@ TEST (EngineMath, LoopLineRunMatchesSampleBySampleReadsOrDeclines)
     }
 }
 
+TEST (EngineMath, LoopLineReadsOfMovingDistancesGiveTheOneByOneValues)
+{
+    LoopLine line;
+    line.prepare (32);
+    for (int i = 0; i < 32; ++i)
+        line.write (std::sin (0.7f * (float) i) + 0.01f * (float) i);
+
+    // Distances gliding across whole samples, over both ends of the line
+    // and beyond them, NaN among them; write positions steady and moving,
+    // wrapping within the run; run lengths with and without a scalar tail.
+    std::vector<float> distances;
+    for (int i = 0; i < 29; ++i)
+        distances.push_back (-1.5f + 1.17f * (float) i);
+    distances[5] = kNaN;
+    distances[6] = 31.0f;
+    distances[7] = 0.0f;
+    distances[8] = std::nextafter (31.0f, 32.0f);
+    for (const int writeIndex : { 0, 9, 27, 31 })
+        for (const int advance : { 0, 1 })
+            for (const int n : { 29, 4, 3 })
+            {
+                float out[29];
+                readLoopLineEach (line, writeIndex, advance, distances.data(), out, n);
+                for (int i = 0; i < n; ++i)
+                {
+                    const int w = (writeIndex + advance * (i + 1)) % 32;
+                    ASSERT_EQ (out[i], readLoopLineAt (line, w, distances[(size_t) i]))
+                        << writeIndex << " " << advance << " " << i << " " << distances[(size_t) i];
+                }
+            }
+}
+
 TEST (EngineMath, SmootherRunsGiveTheValuesOfSteppingOneByOne)
 {
     // A ramp that ends inside the run, one that runs through it and a smoother at rest.
