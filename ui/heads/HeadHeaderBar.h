@@ -16,9 +16,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/controls/LabelledKnob.h"
 #include "ui/controls/PillLookAndFeel.h"
-
-// Width of one head column, shared by the header bar and the head strip.
-constexpr int kColumnPitch = 114;
+#include "ui/heads/HeadColumns.h"
 
 class HeadHeaderBar : public juce::Component
 {

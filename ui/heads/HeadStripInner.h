@@ -21,7 +21,7 @@
 #include "ui/controls/TabLookAndFeel.h"
 #include "ui/controls/TransposeSpinner.h"
 #include "ui/controls/VarlinLookAndFeel.h"
-#include "ui/heads/HeadHeaderBar.h"   // kColumnPitch, shared with the header bar
+#include "ui/heads/HeadColumns.h"
 #include "ui/heads/UserEditWatch.h"
 
 class WendrelixAudioProcessor;
