@@ -185,6 +185,36 @@ float WendrelixAudioProcessor::recordSample (const SubBlockFrame& f, float* cons
     return recorded0;
 }
 
+void WendrelixAudioProcessor::recordSubBlock (const SubBlock& sb, float* const channels[2], int numChannels,
+                                              const float (&feedbackOut)[2][SubBlock::kMaxSamples], float* recorded0,
+                                              float& level)
+{
+    // As recordSample, sample by sample; each sample takes the feedback of
+    // the one before it, the first what the last sub-block left.
+    for (int i = 0; i < sb.length; ++i)
+    {
+        const bool frozen = freezeLoop.load (std::memory_order_relaxed);
+        if (frozen && ! freezeWasOn)
+            frozenLength = sb.frames[i].geometry.loopLength;
+        freezeWasOn = frozen;
+
+        float inputPeak = 0.0f;
+        recorded0[i] = 0.0f;
+        for (int c = 0; c < numChannels; ++c)
+        {
+            const float raw = channels[c][sb.start + i];
+            const float in = isFiniteSample (raw) ? raw : 0.0f;
+            const float rec = in + (i == 0 ? recordFeedback[c] : feedbackOut[c][i - 1]);
+            loopLines[c].write (frozen ? readLoopLine (loopLines[c], frozenLength) : rec);
+            if (c == 0)
+                recorded0[i] = rec;
+            inputPeak = std::max (inputPeak, std::abs (in));
+        }
+        level += (inputPeak - level) * (inputPeak > level ? 0.6f : 0.05f);
+        inputLevel.store (level, std::memory_order_relaxed);
+    }
+}
+
 namespace
 {
 // A head whose EQ corners move in the sub-block: its sections follow them
@@ -631,13 +661,12 @@ void WendrelixAudioProcessor::finishSubBlock (const SubBlock& sb, const BlockCon
                                      loopFeedbackOn, dcCoeff);
 
     float recorded0[SubBlock::kMaxSamples];
-    for (int i = 0; i < n; ++i)
-    {
-        recorded0[i] = recordedFirst ? recordedFirstSample
-                                     : recordSample (sb.frames[i], channels, numChannels, sb.start + i, level);
-        for (int c = 0; c < numChannels; ++c)
-            recordFeedback[c] = feedbackOut[c][i];
-    }
+    if (recordedFirst)
+        recorded0[0] = recordedFirstSample;
+    else
+        recordSubBlock (sb, channels, numChannels, feedbackOut, recorded0, level);
+    for (int c = 0; c < numChannels; ++c)
+        recordFeedback[c] = feedbackOut[c][n - 1];
 
     // The mix reads the input before it is replaced by the output.
     float wetGains[SubBlock::kMaxSamples], dryGains[SubBlock::kMaxSamples], wetLevels[SubBlock::kMaxSamples];
