@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "processor/PluginProcessor.h"
+#include "support/HeadStripFixture.h"
 #include "support/UiTestHelpers.h"
 #include "ui/heads/HeadStripInner.h"
 
@@ -17,13 +18,6 @@ using H = HeadStripInner;
 namespace
 {
 juce::String id (const char* prefix, int head) { return juce::String (prefix) + juce::String (head); }
-
-// Every parameter of the tree at its default value.
-void resetAll (WendrelixAudioProcessor& proc)
-{
-    for (auto* p : proc.getParameters())
-        p->setValueNotifyingHost (p->getDefaultValue());
-}
 
 // A normalised value away from the default, different per head.
 float distinctNormalised (const juce::RangedAudioParameter& p, int head)
@@ -43,27 +37,14 @@ void restoreWith (WendrelixAudioProcessor& proc, const std::map<juce::String, ju
 }
 } // namespace
 
-class HeadStripConstruction : public ::testing::Test
+class HeadStripConstruction : public HeadStripFixture<HeadStripConstruction>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        proc = new WendrelixAudioProcessor();
-        strip = new H (*proc);
-    }
-    static void TearDownTestSuite()
-    {
-        delete strip;
-        delete proc;
-    }
     void SetUp() override
     {
-        resetAll (*proc);
+        resetAll();
         strip->setAllTabs (H::filterTab);
     }
-
-    static inline WendrelixAudioProcessor* proc = nullptr;
-    static inline H* strip = nullptr;
 };
 
 TEST_F (HeadStripConstruction, DefaultsPutEveryColumnOnFilterWithTheNoteValueBox)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "processor/PluginProcessor.h"
+#include "support/HeadStripFixture.h"
 #include "support/UiTestHelpers.h"
 #include "ui/heads/HeadStripInner.h"
 
@@ -19,12 +20,6 @@ using H = HeadStripInner;
 namespace
 {
 juce::String id (const juce::String& prefix, int head) { return prefix + juce::String (head); }
-
-void resetAll (WendrelixAudioProcessor& proc)
-{
-    for (auto* p : proc.getParameters())
-        p->setValueNotifyingHost (p->getDefaultValue());
-}
 
 float normalisedOf (WendrelixAudioProcessor& proc, const juce::String& paramID)
 {
@@ -53,23 +48,13 @@ void click (juce::Button& b, int mods = 0)
 }
 } // namespace
 
-class HeadStripGestures : public ::testing::Test
+class HeadStripGestures : public HeadStripFixture<HeadStripGestures>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        proc = new WendrelixAudioProcessor();
-        strip = new H (*proc);
-    }
-    static void TearDownTestSuite()
-    {
-        delete strip;
-        delete proc;
-    }
     void SetUp() override
     {
         ScopedModifiers none (0);
-        resetAll (*proc);
+        resetAll();
         for (int i = 0; i < kNumHeads; ++i)
         {
             auto& link = strip->offsetLinkButtons[(size_t) i];
@@ -89,9 +74,6 @@ protected:
             v.push_back (paramValue (proc->apvts, id (prefix, j)));
         return v;
     }
-
-    static inline WendrelixAudioProcessor* proc = nullptr;
-    static inline H* strip = nullptr;
 };
 
 TEST_F (HeadStripGestures, ShiftDragMovesEveryOtherHeadByTheSameAmountInEveryFamily)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "processor/PluginProcessor.h"
+#include "support/HeadStripFixture.h"
 #include "support/PaintProbe.h"
 #include "support/UiTestHelpers.h"
 #include "ui/heads/HeadStripInner.h"
@@ -14,12 +15,6 @@ using H = HeadStripInner;
 
 namespace
 {
-void resetAll (WendrelixAudioProcessor& proc)
-{
-    for (auto* p : proc.getParameters())
-        p->setValueNotifyingHost (p->getDefaultValue());
-}
-
 // Every control of column k by a short name.
 std::map<juce::String, juce::Component*> columnControls (H& s, int head)
 {
@@ -52,29 +47,16 @@ const std::vector<juce::String> kModControls { "MOD WAVE box", "MOD SYNC", "MOD 
                                                "MOD DEPTH", "FINE DEPTH", "DURATION", "PHASE" };
 } // namespace
 
-class HeadStripLayout : public ::testing::Test
+class HeadStripLayout : public HeadStripFixture<HeadStripLayout>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        proc = new WendrelixAudioProcessor();
-        strip = new H (*proc);
-    }
-    static void TearDownTestSuite()
-    {
-        delete strip;
-        delete proc;
-    }
     void SetUp() override
     {
-        resetAll (*proc);
+        resetAll();
         strip->setIndividualModMode (false);
         strip->setSize (912, 184);
         strip->setAllTabs (H::filterTab);
     }
-
-    static inline WendrelixAudioProcessor* proc = nullptr;
-    static inline H* strip = nullptr;
 };
 
 TEST_F (HeadStripLayout, VisibleAndEnabledSetsFollowTabMidiSyncAndModulationMode)

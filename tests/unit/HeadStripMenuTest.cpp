@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "processor/PluginProcessor.h"
+#include "support/HeadStripFixture.h"
 #include "support/UiTestHelpers.h"
 #include "ui/heads/HeadStripInner.h"
 #include "ui/heads/PluginClipboard.h"
@@ -35,38 +36,19 @@ juce::MouseEvent pressOn (juce::Component& target, juce::Component& origin, juce
                              juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &target, &origin, now,
                              pos, now, 1, false);
 }
-
-void resetAll (WendrelixAudioProcessor& proc)
-{
-    for (auto* p : proc.getParameters())
-        p->setValueNotifyingHost (p->getDefaultValue());
-}
 } // namespace
 
-class HeadStripMenu : public ::testing::Test
+class HeadStripMenu : public HeadStripFixture<HeadStripMenu, StripProbe>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        proc = new WendrelixAudioProcessor();
-        strip = new StripProbe (*proc);
-    }
-    static void TearDownTestSuite()
-    {
-        delete strip;
-        delete proc;
-    }
     void SetUp() override
     {
         uitest::resetClipboard();
-        resetAll (*proc);
+        resetAll();
         strip->setAllTabs (H::filterTab);
         strip->menusShown = 0;
     }
     void TearDown() override { uitest::resetClipboard(); }
-
-    static inline WendrelixAudioProcessor* proc = nullptr;
-    static inline StripProbe* strip = nullptr;
 };
 
 TEST_F (HeadStripMenu, OpensOnlyForARightPressOnTheBackgroundWithoutShift)
