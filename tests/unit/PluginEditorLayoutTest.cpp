@@ -6,6 +6,9 @@
 #include "support/EditorTestHelpers.h"
 #include "ui/editor/EditorParamIDs.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 using editortest::ProbeEditor;
 
 namespace
@@ -156,6 +159,61 @@ TEST_F (EditorLayout, OverlapsAndOverlayStackAsTheControlsDemand)
     ASSERT_EQ (e.valueOverlay.getSlots().count (&e.modDepthKnob), 1u);
     const auto& slot = e.valueOverlay.getSlots().at (&e.modDepthKnob);
     EXPECT_EQ (slot.x, 746 + 39 - 400);
+}
+
+TEST_F (EditorLayout, PaneLooksTheSameWhenRepaintedPieceByPiece)
+{
+    // The pane skips what lies outside the repainted region. Painted tile by tile
+    // (tiles that cut through the title, the glow, the MIDI LED and the frame), and
+    // as the disk's square together with a far header rectangle, it must come out
+    // as one whole paint: a part skipped where it shows leaves a hole.
+    auto& e = *editor;
+    e.midiLedTicks = 3;   // the lit LED has the widest glow
+    const int w = e.contentPane.getWidth(), h = e.contentPane.getHeight();
+    const auto paint = [&] (juce::Image& image, const juce::RectangleList<int>& region)
+    {
+        juce::Graphics g (image);
+        g.reduceClipRegion (region);
+        e.paintContent (g);
+    };
+
+    juce::Image whole (juce::Image::RGB, w, h, true);
+    paint (whole, juce::RectangleList<int> ({ 0, 0, w, h }));
+
+    juce::Image tiled (juce::Image::RGB, w, h, true);
+    tiled.clear (tiled.getBounds(), juce::Colours::magenta);
+    for (int y = 0; y < h; y += 11)
+        for (int x = 0; x < w; x += 29)
+            paint (tiled, juce::RectangleList<int> ({ x, y, 29, 11 }));
+
+    juce::Image diskAndHeader (juce::Image::RGB, w, h, true);
+    diskAndHeader.clear (diskAndHeader.getBounds(), juce::Colours::magenta);
+    juce::RectangleList<int> region (e.diskView.getBounds());
+    region.addWithoutMerging (e.headerHolder.getBounds().withHeight (8));
+    paint (diskAndHeader, region);
+
+    // The radial glow's gradient starts each span afresh, so a span cut at a tile's
+    // edge may land one or two steps off; anything skipped is off by far more.
+    const auto differs = [] (juce::Colour a, juce::Colour b)
+    {
+        return std::max ({ std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                           std::abs (a.getBlue() - b.getBlue()) }) > 3;
+    };
+    int tileMisses = 0, regionMisses = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            tileMisses += differs (tiled.getPixelAt (x, y), whole.getPixelAt (x, y)) ? 1 : 0;
+            if (region.containsPoint ({ x, y }))
+                regionMisses += differs (diskAndHeader.getPixelAt (x, y), whole.getPixelAt (x, y)) ? 1 : 0;
+        }
+    EXPECT_EQ (tileMisses, 0);
+    EXPECT_EQ (regionMisses, 0);
+    EXPECT_EQ (whole.getPixelAt (4, 300), juce::Colour (0xff202850)) << "frame, left";
+    EXPECT_EQ (whole.getPixelAt (w - 5, 300), juce::Colour (0xff202850)) << "frame, right";
+    EXPECT_EQ (whole.getPixelAt (300, h - 5), juce::Colour (0xff202850)) << "frame, bottom";
+    EXPECT_EQ (whole.getPixelAt (3, 300), juce::Colour (0xff070810)) << "outside the frame";
+    e.midiLedTicks = 0;
 }
 
 TEST (EditorLifecycle, StoredTabsAreClampedAndWrittenBack)

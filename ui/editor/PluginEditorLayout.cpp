@@ -120,42 +120,53 @@ void WendrelixAudioProcessorEditor::paintContent (juce::Graphics& g)
 
     g.fillAll (kBackground);
 
-    // The pane is repainted under every view that moves; text and gradients
-    // are only laid out where the repainted area reaches them.
-    const auto clip = g.getClipBounds();
-    // Title, version, credit line and the preset bar's glow all lie over the bar.
-    if (clip.intersects (juce::Rectangle<int> (left - 20, 0, 394, 84)))
+    // The pane is repainted under every view that moves, 60 times a second; text,
+    // gradients and shapes are only laid out where the repainted region itself
+    // reaches them. (Its bounding box would do little: it spans the disk, the
+    // scope and the header bar at once.)
+    if (g.clipRegionIntersects (juce::Rectangle<int> (left - 20, 0, 394, 84)))
         paintTitleAndGlow (g, paneW, left);
 
-    if (clip.intersects (juce::Rectangle<int> (paneW - 178, 80, 162, 12)))
+    if (g.clipRegionIntersects (juce::Rectangle<int> (paneW - 178, 80, 162, 12)))
     {
         g.setColour (kCaption);
         g.setFont (juce::Font (9.5f));
         g.drawText ("MOD", paneW - 178, 80, 162, 12, juce::Justification::centred, false);
     }
 
-    if (clip.intersects (midiLedArea()))
+    if (g.clipRegionIntersects (midiLedArea()))
         paintMidiLed (g);
 
     g.setColour (juce::Colour (0xff1a2040u));
     g.drawHorizontalLine (358, 6.0f, (float) (paneW - 6));
 
+    // The frame as four whole-pixel rectangles: drawRect fills them as one list,
+    // which the renderer turns into a shape as large as the pane on every frame.
+    const auto frame = contentPane.getLocalBounds().reduced (4);
     g.setColour (juce::Colour (0xff202850u));
-    g.drawRect (contentPane.getLocalBounds().reduced (4), 1);
+    g.fillRect (frame.withHeight (1));
+    g.fillRect (frame.withTop (frame.getBottom() - 1));
+    g.fillRect (frame.withTrimmedTop (1).withTrimmedBottom (1).withWidth (1));
+    g.fillRect (frame.withTrimmedTop (1).withTrimmedBottom (1).withLeft (frame.getRight() - 1));
 }
 
 void WendrelixAudioProcessorEditor::paintTitleAndGlow (juce::Graphics& g, int paneW, int left) const
 {
-    g.setColour (kCyan);
-    g.setFont (juce::Font (20.0f, juce::Font::bold));
-    g.drawText ("Carrovane", 0, 8, paneW, 26, juce::Justification::centred, true);
+    // The three lines of text end at y = 46; the glow runs from 38 to 84, into the
+    // disk view's top rows, which are repainted on every frame.
+    if (g.clipRegionIntersects ({ 0, 0, paneW, 48 }))
+    {
+        g.setColour (kCyan);
+        g.setFont (juce::Font (20.0f, juce::Font::bold));
+        g.drawText ("Carrovane", 0, 8, paneW, 26, juce::Justification::centred, true);
 
-    g.setFont (juce::Font (10.0f));
-    g.drawText ("v" JucePlugin_VersionString, paneW / 2 + 60, 18, 70, 12, juce::Justification::centredLeft, false);
+        g.setFont (juce::Font (10.0f));
+        g.drawText ("v" JucePlugin_VersionString, paneW / 2 + 60, 18, 70, 12, juce::Justification::centredLeft, false);
 
-    g.setColour (kCaption);
-    g.setFont (juce::Font (9.5f));
-    g.drawText ("an eight-head tape loop by Ovrel", 0, 32, paneW, 14, juce::Justification::centred, true);
+        g.setColour (kCaption);
+        g.setFont (juce::Font (9.5f));
+        g.drawText ("an eight-head tape loop by Ovrel", 0, 32, paneW, 14, juce::Justification::centred, true);
+    }
 
     const juce::Point<float> glowCentre ((float) left + 177.0f, 59.0f);
     g.setGradientFill (juce::ColourGradient (kCyan.withAlpha (0.12f), glowCentre, juce::Colours::transparentBlack,
