@@ -51,6 +51,13 @@ void setSpinnerAccent (TransposeSpinner& spinner, juce::Colour c)
         spinner.repaint();
     }
 }
+
+// The controls that a tab shows or hides together.
+void setAllVisible (std::initializer_list<juce::Component*> controls, bool visible)
+{
+    for (auto* c : controls)
+        c->setVisible (visible);
+}
 } // namespace
 
 const char* const HeadStripInner::kGlobalModTooltip =
@@ -246,10 +253,8 @@ void HeadStripInner::updateTabVisibility (int head)
     const bool onFilter = t == filterTab;
     const bool lfoSync = lfoSyncButtons[k].getToggleState();
 
-    for (auto* comp : std::initializer_list<juce::Component*> { &bpfFreqKnobs[k], &bpfQKnobs[k], &driveKnobs[k],
-                                                                &lfoDepthKnobs[k], &lfoSyncButtons[k],
-                                                                &lfoWaveCombos[k], &lfoWaveLabels[k] })
-        comp->setVisible (onFilter);
+    setAllVisible ({ &bpfFreqKnobs[k], &bpfQKnobs[k], &driveKnobs[k], &lfoDepthKnobs[k], &lfoSyncButtons[k],
+                     &lfoWaveCombos[k], &lfoWaveLabels[k] }, onFilter);
 
     lfoRateCombos[k].setVisible (onFilter && lfoSync);
     lfoRateLabels[k].setVisible (onFilter && lfoSync);
@@ -271,10 +276,8 @@ void HeadStripInner::updateTabVisibility (int head)
     const bool onMod = t == modTab;
     const bool modSync = isOn ("headModRateSync_", head);
 
-    for (auto* comp : std::initializer_list<juce::Component*> { &modWaveCombos[k], &modSyncButtons[k], &modDepthKnobs[k],
-                                                                &fineDepthButtons[k], &modDurationKnobs[k],
-                                                                &modPhaseKnobs[k] })
-        comp->setVisible (onMod);
+    setAllVisible ({ &modWaveCombos[k], &modSyncButtons[k], &modDepthKnobs[k], &fineDepthButtons[k],
+                     &modDurationKnobs[k], &modPhaseKnobs[k] }, onMod);
 
     modRateLabels[k].setVisible (onMod && modSync);
     modRateCombos[k].setVisible (onMod && modSync);
@@ -315,8 +318,7 @@ void HeadStripInner::updateTabVisibility (int head)
     // 5. FX
     const bool onFx = t == fxTab;
 
-    for (auto* comp : std::initializer_list<juce::Component*> { &tremoRateKnobs[k], &tremoDepthKnobs[k], &ringMixKnobs[k] })
-        comp->setVisible (onFx);
+    setAllVisible ({ &tremoRateKnobs[k], &tremoDepthKnobs[k], &ringMixKnobs[k] }, onFx);
 
     ringFreqKnobs[k].setVisible (onFx && ! midiHead);
     ringTransposeSpinners[k].setVisible (onFx && midiHead);
@@ -329,8 +331,7 @@ void HeadStripInner::updateTabVisibility (int head)
     // 6. RES
     const bool onRes = t == resTab;
 
-    for (auto* comp : std::initializer_list<juce::Component*> { &resModeCombos[k], &resDecayKnobs[k], &resMixKnobs[k] })
-        comp->setVisible (onRes);
+    setAllVisible ({ &resModeCombos[k], &resDecayKnobs[k], &resMixKnobs[k] }, onRes);
 
     resPitchKnobs[k].setVisible (onRes && ! midiHead);
     resTransposeSpinners[k].setVisible (onRes && midiHead);
@@ -350,9 +351,8 @@ void HeadStripInner::updateTabVisibility (int head)
 
     const bool onPhase = t == phaseTab;
 
-    for (auto* comp : std::initializer_list<juce::Component*> { &offsetLKnobs[k], &offsetRKnobs[k], &offsetLinkButtons[k],
-                                                                &phaseLButtons[k], &phaseRButtons[k], &swapButtons[k] })
-        comp->setVisible (onPhase);
+    setAllVisible ({ &offsetLKnobs[k], &offsetRKnobs[k], &offsetLinkButtons[k], &phaseLButtons[k], &phaseRButtons[k],
+                     &swapButtons[k] }, onPhase);
 
     if (onPhase)
     {
@@ -372,9 +372,7 @@ void HeadStripInner::updateTabVisibility (int head)
     // 8. EQ
     const bool onEq = t == eqTab;
 
-    for (auto* comp : std::initializer_list<juce::Component*> { &eqLowCutKnobs[k], &eqHighCutKnobs[k], &eqOnButtons[k],
-                                                                &eqDisplays[k] })
-        comp->setVisible (onEq);
+    setAllVisible ({ &eqLowCutKnobs[k], &eqHighCutKnobs[k], &eqOnButtons[k], &eqDisplays[k] }, onEq);
 
     if (onEq)
     {
