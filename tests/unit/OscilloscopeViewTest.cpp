@@ -4,6 +4,7 @@
 
 #include "support/ViewPainting.h"
 #include "ui/controls/OscilloscopeView.h"
+#include "ui/controls/ScopeTraceRaster.h"
 
 #include <algorithm>
 #include <atomic>
@@ -161,4 +162,99 @@ TEST (OscilloscopeView, PaintsBothStylesAtDegenerateAndLargeSizes)
         EXPECT_TRUE (std::isfinite (view.peak));
         EXPECT_GT (big.getPixelAt (1500, 1000).getAlpha(), 0);
     }
+}
+
+TEST (OscilloscopeView, TraceRasterMatchesStrokingThePath)
+{
+    // The raster stands in for stroking the trace twice as a path with curved
+    // joints and rounded ends; it must look the same on a smooth wave, on noise
+    // (a sharp turn at nearly every point), on square steps and on a lone spike,
+    // also on scaled displays.
+    const int w = 225, h = 90, n = OscilloscopeView::kTrace;
+    const float mid = 0.5f * h;
+    const juce::Colour cyan (0xff20d4c0), purple (0xffb040e0), body (0xff070810);
+    struct Signal
+    {
+        const char* name;
+        float (*value) (int);
+    };
+    const Signal signals[] = {
+        { "sine", [] (int i) { return 0.8f * std::sin (0.09f * (float) i); } },
+        { "noise", [] (int i) { return 0.9f * (2.0f * juce::Random ((juce::int64) i * 7919 + 1).nextFloat() - 1.0f); } },
+        { "square", [] (int i) { return (i / 16) % 2 == 0 ? 0.85f : -0.85f; } },
+        { "spike", [] (int i) { return i == 128 ? 0.95f : 0.0f; } },
+    };
+
+    ScopeTraceRaster raster;
+    for (const auto& signal : signals)
+        for (const float scale : { 1.0f, 1.5f, 2.0f })
+        {
+            SCOPED_TRACE (juce::String (signal.name) + " at " + juce::String (scale));
+            float x[n], y[n];
+            juce::Path trace;
+            for (int i = 0; i < n; ++i)
+            {
+                x[i] = (float) i / (float) (n - 1) * (w - 8.0f) + 4.0f;
+                y[i] = mid - signal.value (i) * 0.44f * h;
+                if (i == 0)
+                    trace.startNewSubPath (x[i], y[i]);
+                else
+                    trace.lineTo (x[i], y[i]);
+            }
+
+            const int dw = juce::roundToInt (w * scale), dh = juce::roundToInt (h * scale);
+            juce::Image fast (juce::Image::ARGB, dw, dh, true), reference (juce::Image::ARGB, dw, dh, true);
+            {
+                juce::Graphics g (fast);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                g.fillAll (body);
+                raster.paint (g, w, h, x, y, n, mid);
+            }
+            {
+                juce::Graphics g (reference);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                g.fillAll (body);
+                g.setColour (cyan.withAlpha (0.18f));
+                g.strokePath (trace, juce::PathStrokeType (4.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+                g.setGradientFill (juce::ColourGradient (cyan, 0.0f, mid, purple, 0.0f, 4.0f, false));
+                g.strokePath (trace, juce::PathStrokeType (1.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+            }
+
+            int worst = 0, off = 0, drawn = 0;
+            double total = 0.0;
+            for (int py = 0; py < dh; ++py)
+                for (int px = 0; px < dw; ++px)
+                {
+                    const auto p = fast.getPixelAt (px, py), q = reference.getPixelAt (px, py);
+                    const int d = std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                              std::abs (p.getBlue() - q.getBlue()) });
+                    worst = std::max (worst, d);
+                    off += d > 24 ? 1 : 0;
+                    total += d;
+                    drawn += q != body ? 1 : 0;
+                }
+            int worstBox = 0;
+            for (int py = 1; py + 1 < dh; ++py)
+                for (int px = 1; px + 1 < dw; ++px)
+                {
+                    int sum[3] = {};
+                    for (int j = -1; j <= 1; ++j)
+                        for (int i = -1; i <= 1; ++i)
+                        {
+                            const auto p = fast.getPixelAt (px + i, py + j), q = reference.getPixelAt (px + i, py + j);
+                            sum[0] += p.getRed() - q.getRed();
+                            sum[1] += p.getGreen() - q.getGreen();
+                            sum[2] += p.getBlue() - q.getBlue();
+                        }
+                    worstBox = std::max ({ worstBox, std::abs (sum[0]) / 9, std::abs (sum[1]) / 9, std::abs (sum[2]) / 9 });
+                }
+            // Where strokes cross within a pixel the two ways of finding its coverage
+            // round apart, so a single pixel may differ by a sixth; what the eye
+            // takes in, the mean over three by three pixels, stays within a tenth.
+            // A stroke of the wrong width, colour or place breaks all three.
+            EXPECT_LE (worst, 48);
+            EXPECT_LE (off, drawn / 50);
+            EXPECT_LE (worstBox, 24);
+            EXPECT_LT (total / (dw * dh), 2.0);
+        }
 }

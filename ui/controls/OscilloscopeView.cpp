@@ -107,7 +107,6 @@ void OscilloscopeView::paintLine (juce::Graphics& g, int n, float mid, float h)
 {
     upper.clear();
     lower.clear();
-    trace.clear();
     upper.startNewSubPath (pointX[0], mid);
     lower.startNewSubPath (pointX[0], mid);
     for (int i = 0; i < n; ++i)
@@ -126,13 +125,7 @@ void OscilloscopeView::paintLine (juce::Graphics& g, int n, float mid, float h)
     g.setGradientFill (juce::ColourGradient (kCyan.withAlpha (0.18f), 0.0f, mid, kOrange.withAlpha (0.5f), 0.0f, h - 4.0f, false));
     g.fillPath (lower);
 
-    trace.startNewSubPath (pointX[0], pointY[0]);
-    for (int i = 1; i < n; ++i)
-        trace.lineTo (pointX[i], pointY[i]);
-    g.setColour (kCyan.withAlpha (0.18f));
-    g.strokePath (trace, juce::PathStrokeType (4.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    g.setGradientFill (juce::ColourGradient (kCyan, 0.0f, mid, kPurple, 0.0f, 4.0f, false));
-    g.strokePath (trace, juce::PathStrokeType (1.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    traceRaster.paint (g, getWidth(), getHeight(), pointX, pointY, n, mid);
 }
 
 void OscilloscopeView::paintBars (juce::Graphics& g, int n, float mid, float h)

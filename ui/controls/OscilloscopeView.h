@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/controls/ScopeTraceRaster.h"
+
 #include <atomic>
 
 class WendrelixAudioProcessor;
@@ -43,7 +45,8 @@ private:
     void paintLine (juce::Graphics& g, int n, float mid, float h);
     void paintBars (juce::Graphics& g, int n, float mid, float h);
 
-    juce::Path upper, lower, trace;                   // reused so painting allocates once
+    juce::Path upper, lower;                          // reused so painting allocates once
+    ScopeTraceRaster traceRaster;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OscilloscopeView)
 };
