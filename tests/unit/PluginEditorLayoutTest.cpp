@@ -216,6 +216,52 @@ TEST_F (EditorLayout, PaneLooksTheSameWhenRepaintedPieceByPiece)
     e.midiLedTicks = 0;
 }
 
+TEST_F (EditorLayout, DiskCoversThePaneUnderItAsThePaneItselfWould)
+{
+    // The disk view draws the pane's still decorations (background, the preset
+    // bar's glow reaching into its top rows) into its own cached still parts and
+    // is opaque, so the pane is not painted under it. The result must match the
+    // pane painted first and the disk blended over it.
+    auto& e = *editor;
+    auto& disk = e.diskView;
+    ASSERT_TRUE (disk.isOpaque());
+    const auto area = disk.getBounds();
+    const auto render = [&]
+    {
+        juce::Image image (juce::Image::RGB, e.contentPane.getWidth(), e.contentPane.getHeight(), true);
+        image.clear (image.getBounds(), juce::Colours::magenta);
+        juce::Graphics g (image);
+        g.reduceClipRegion (area);
+        e.contentPane.paintEntireComponent (g, false);
+        return image;
+    };
+
+    disk.background = {};
+    const auto cached = render();
+
+    const auto backdrop = std::move (disk.paintBackdrop);
+    disk.paintBackdrop = nullptr;
+    disk.setOpaque (false);
+    disk.background = {};
+    const auto layered = render();
+    disk.paintBackdrop = backdrop;
+    disk.setOpaque (true);
+    disk.background = {};
+
+    int worst = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = cached.getPixelAt (x, y), q = layered.getPixelAt (x, y);
+            worst = std::max ({ worst, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                std::abs (p.getBlue() - q.getBlue()) });
+        }
+    EXPECT_LE (worst, 2) << "blending in another order rounds apart by a step at most";
+    // A corner outside the disk shows the pane, and the top row the glow over it.
+    EXPECT_EQ (cached.getPixelAt (area.getRight() - 1, area.getBottom() - 1), juce::Colour (0xff070810));
+    EXPECT_NE (cached.getPixelAt (area.getCentreX() - 30, area.getY() + 1), juce::Colour (0xff070810));
+}
+
 TEST (EditorLifecycle, StoredTabsAreClampedAndWrittenBack)
 {
     editortest::ScopedTempHome home;

@@ -152,14 +152,25 @@ void DiskVisualizer::paint (juce::Graphics& g)
     if (! background.isValid() || background.getWidth() != deviceW || background.getHeight() != deviceH
         || scale != backgroundScale)
     {
-        background = juce::Image (juce::Image::ARGB, deviceW, deviceH, true);
+        // With a backdrop every pixel is opaque: an RGB image is then copied
+        // row by row instead of blended pixel by pixel.
+        background = juce::Image (paintBackdrop ? juce::Image::RGB : juce::Image::ARGB, deviceW, deviceH, true);
         backgroundScale = scale;
         juce::Graphics bg (background);
         bg.addTransform (juce::AffineTransform::scale (scale));
+        if (paintBackdrop)
+        {
+            juce::Graphics::ScopedSaveState state (bg);
+            paintBackdrop (bg);
+        }
         paintBackground (bg, cx, cy, R);
         backgroundRebuilt = true;
     }
-    if (scale == 1.0f)
+    if (scale == 1.0f && paintBackdrop)
+    {
+        g.drawImageAt (background, 0, 0);
+    }
+    else if (scale == 1.0f)
     {
         // Only the disk's square holds anything; blending the rest would cost a third more.
         const auto disk = juce::Rectangle<float> (cx - R, cy - R, 2.0f * R, 2.0f * R).expanded (2.0f)

@@ -7,6 +7,8 @@
 
 #include "ui/controls/DiskRingRaster.h"
 
+#include <functional>
+
 class DiskVisualizer : public juce::Component
 {
 public:
@@ -63,6 +65,13 @@ public:
     // per size and device scale into this image; true when the last paint drew it anew.
     juce::Image background;
     bool backgroundRebuilt = false;
+
+    // What lies behind the view, in the view's coordinates. When set, it is drawn
+    // into the still parts' image under the disk, that image becomes opaque and the
+    // view covers its whole bounds, so its owner can mark it opaque and skip
+    // painting under it. It is drawn again only when the size or scale changes, so
+    // it must show nothing that moves.
+    std::function<void (juce::Graphics&)> paintBackdrop;
 
 private:
     void paintBackground (juce::Graphics& g, float cx, float cy, float R) const;

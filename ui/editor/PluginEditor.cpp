@@ -155,6 +155,14 @@ void WendrelixAudioProcessorEditor::addGlobalControls()
 void WendrelixAudioProcessorEditor::addViews()
 {
     addAndMakeVisible (diskView);
+    // The disk is repainted on every tick; with the pane's still decorations under
+    // it cached in its own still parts, the pane needn't be painted beneath it.
+    diskView.paintBackdrop = [this] (juce::Graphics& g)
+    {
+        g.addTransform (juce::AffineTransform::translation (diskView.getPosition().toFloat()).inverted());
+        paintContent (g);
+    };
+    diskView.setOpaque (true);
     addAndMakeVisible (scope);
     addAndMakeVisible (spectrum);
     scope.toBack();
