@@ -312,6 +312,12 @@ TEST (DiskVisualizer, RingRasterMatchesDrawingEachSegmentAsThreeLines)
             raster.paint (g, size, size, ring, newest);
             EXPECT_TRUE (raster.rebuiltOnLastPaint());
         }
+        // Blended straight into an opaque frame of the view, as the disk view
+        // composes its frame when it is opaque.
+        juce::Image direct (juce::Image::RGB, device, device, true);
+        direct.clear (direct.getBounds(), base);
+        raster.paintInto (direct, size, size, scale, ring, newest);
+        EXPECT_FALSE (raster.rebuiltOnLastPaint());
         {
             juce::Graphics g (reference);
             g.addTransform (juce::AffineTransform::scale (scale));
@@ -337,23 +343,37 @@ TEST (DiskVisualizer, RingRasterMatchesDrawingEachSegmentAsThreeLines)
             }
         }
 
+        const auto compare = [&] (const juce::Image& drawn, int& worst, int& off, double& total)
+        {
+            worst = 0;
+            off = 0;
+            total = 0.0;
+            for (int y = 0; y < device; ++y)
+                for (int x = 0; x < device; ++x)
+                {
+                    const auto p = drawn.getPixelAt (x, y), q = reference.getPixelAt (x, y);
+                    const int d = std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                              std::abs (p.getBlue() - q.getBlue()) });
+                    worst = std::max (worst, d);
+                    off += d > 12 ? 1 : 0;
+
+                    total += d;
+                }
+        };
         int worst = 0, off = 0;
         double total = 0.0;
-        for (int y = 0; y < device; ++y)
-            for (int x = 0; x < device; ++x)
-            {
-                const auto p = fast.getPixelAt (x, y), q = reference.getPixelAt (x, y);
-                const int d = std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                          std::abs (p.getBlue() - q.getBlue()) });
-                worst = std::max (worst, d);
-                off += d > 12 ? 1 : 0;
-
-                total += d;
-            }
+        compare (fast, worst, off, total);
         // A halo pixel takes some thirty blends, each rounded its own way in the
         // reference: a rare pixel may differ a little more. A halo cut short at the
         // ring's area shows as hundreds of pixels off by 40 and more.
         EXPECT_LE (worst, 16);
+        EXPECT_LE (off, 2);
+        EXPECT_LT (total / (device * device), 0.5);
+
+        // Straight into the frame the blends round as the reference's own do, but
+        // in another order: a pixel or two may land one more step away.
+        compare (direct, worst, off, total);
+        EXPECT_LE (worst, 20);
         EXPECT_LE (off, 2);
         EXPECT_LT (total / (device * device), 0.5);
 

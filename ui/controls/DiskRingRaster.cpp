@@ -86,54 +86,79 @@ void DiskRingRaster::rebuild (int width, int height, float scale)
     builtScale = scale;
 }
 
-void DiskRingRaster::paint (juce::Graphics& g, int width, int height, const float* ring, int newestIndex)
+bool DiskRingRaster::prepare (int width, int height, float scale)
 {
     rebuilt = false;
     if (width <= 0 || height <= 0)
-        return;
-    const float scale = juce::jlimit (0.25f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+        return false;
     if (! layer.isValid() || width != builtWidth || height != builtHeight || scale != builtScale)
     {
         rebuild (width, height, scale);
         rebuilt = true;
     }
-    if (ringBounds.isEmpty())
+    return ! ringBounds.isEmpty();
+}
+
+template <typename DestPixel>
+void DiskRingRaster::blend (const juce::Image::BitmapData& data, const float* ring, int newestIndex) const
+{
+    for (int j = 0; j < kSegments; ++j)
+    {
+        const float v = ring[(newestIndex - j + kSegments) % kSegments];
+        const bool over = v < -1.0f || v > 1.0f;
+        const float m = over ? 1.0f : std::abs (v);
+        const float a = 0.95f * m;
+        if (! (a >= 0.01f))    // also skips NaN
+            continue;
+
+        // Three layers of one colour over a pixel leave it as one layer would with
+        // alpha 1 - (1 - a1)(1 - a2)(1 - a3).
+        const auto colour = meterRampColour (m).getPixelARGB();
+        float k[kLayers];
+        for (int l = 0; l < kLayers; ++l)
+            k[l] = kLayerAlpha[l] * a / 255.0f;
+
+        for (auto i = segmentStart[(size_t) j]; i < segmentStart[(size_t) j + 1]; ++i)
+        {
+            const auto& px = pixels[i];
+            float keep = 1.0f;
+            for (int l = 0; l < kLayers; ++l)
+                keep *= 1.0f - k[l] * (float) px.cover[(size_t) l];
+            const auto alpha = (juce::uint32) ((1.0f - keep) * 255.0f + 0.5f);
+            if (alpha > 0)
+                reinterpret_cast<DestPixel*> (data.getPixelPointer ((int) px.x, (int) px.y))->blend (colour, alpha);
+        }
+    }
+}
+
+void DiskRingRaster::paint (juce::Graphics& g, int width, int height, const float* ring, int newestIndex)
+{
+    const float scale = juce::jlimit (0.25f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    if (! prepare (width, height, scale))
         return;
 
     layer.clear (ringBounds);
-    {
-        const juce::Image::BitmapData data (layer, juce::Image::BitmapData::readWrite);
-        for (int j = 0; j < kSegments; ++j)
-        {
-            const float v = ring[(newestIndex - j + kSegments) % kSegments];
-            const bool over = v < -1.0f || v > 1.0f;
-            const float m = over ? 1.0f : std::abs (v);
-            const float a = 0.95f * m;
-            if (! (a >= 0.01f))    // also skips NaN
-                continue;
-
-            // Three layers of one colour over a pixel leave it as one layer would with
-            // alpha 1 - (1 - a1)(1 - a2)(1 - a3).
-            const auto colour = meterRampColour (m).getPixelARGB();
-            float k[kLayers];
-            for (int l = 0; l < kLayers; ++l)
-                k[l] = kLayerAlpha[l] * a / 255.0f;
-
-            for (auto i = segmentStart[(size_t) j]; i < segmentStart[(size_t) j + 1]; ++i)
-            {
-                const auto& px = pixels[i];
-                float keep = 1.0f;
-                for (int l = 0; l < kLayers; ++l)
-                    keep *= 1.0f - k[l] * (float) px.cover[(size_t) l];
-                const auto alpha = (juce::uint32) ((1.0f - keep) * 255.0f + 0.5f);
-                if (alpha > 0)
-                    reinterpret_cast<juce::PixelARGB*> (data.getPixelPointer ((int) px.x, (int) px.y))->blend (colour, alpha);
-            }
-        }
-    }
+    blend<juce::PixelARGB> (juce::Image::BitmapData (layer, juce::Image::BitmapData::readWrite), ring, newestIndex);
     if (scale == 1.0f)
         g.drawImage (layer, ringBounds.getX(), ringBounds.getY(), ringBounds.getWidth(), ringBounds.getHeight(),
                      ringBounds.getX(), ringBounds.getY(), ringBounds.getWidth(), ringBounds.getHeight());
     else
         g.drawImageTransformed (layer, juce::AffineTransform::scale (1.0f / scale));
+}
+
+void DiskRingRaster::paintInto (juce::Image& frame, int width, int height, float deviceScale, const float* ring,
+                                int newestIndex)
+{
+    if (! prepare (width, height, deviceScale))
+        return;
+    // The coverages were made for an image of the view at this scale.
+    jassert (frame.getWidth() == layer.getWidth() && frame.getHeight() == layer.getHeight());
+    if (frame.getWidth() < ringBounds.getRight() || frame.getHeight() < ringBounds.getBottom())
+        return;
+
+    const juce::Image::BitmapData data (frame, juce::Image::BitmapData::readWrite);
+    if (frame.getFormat() == juce::Image::RGB)
+        blend<juce::PixelRGB> (data, ring, newestIndex);
+    else if (frame.getFormat() == juce::Image::ARGB)
+        blend<juce::PixelARGB> (data, ring, newestIndex);
 }

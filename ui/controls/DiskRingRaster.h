@@ -20,11 +20,20 @@ public:
     // at the context's device scale, so the ring stays sharp on dense displays.
     void paint (juce::Graphics& g, int width, int height, const float* ring, int newestIndex);
 
+    // Blends the ring straight into a device-pixel image of the whole view, which
+    // an owner composing its own frame saves the ring's layer and its blit.
+    // deviceScale is the ratio of the image's pixels to the view's.
+    void paintInto (juce::Image& frame, int width, int height, float deviceScale, const float* ring, int newestIndex);
+
     // True when the last paint had to rebuild the segment coverages (a new size).
     bool rebuiltOnLastPaint() const noexcept { return rebuilt; }
 
 private:
+    // Rebuilds the coverages when the size or scale changed; false when nothing is drawn.
+    bool prepare (int width, int height, float scale);
     void rebuild (int width, int height, float scale);
+    template <typename DestPixel>
+    void blend (const juce::Image::BitmapData& data, const float* ring, int newestIndex) const;
 
     // Filling 1080 small paths per frame was most of the view's paint time, almost all
     // of it spent making edge tables. The segments never move, so each one's pixels and

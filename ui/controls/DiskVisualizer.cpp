@@ -166,11 +166,37 @@ void DiskVisualizer::paint (juce::Graphics& g)
         paintBackground (bg, cx, cy, R);
         backgroundRebuilt = true;
     }
-    if (scale == 1.0f && paintBackdrop)
+    if (paintBackdrop)
     {
-        g.drawImageAt (background, 0, 0);
+        // Opaque: the frame is composed in an image of its own, starting from a
+        // copy of the still parts, so the ring is blended straight into it rather
+        // than through a layer of its own, and the frame is copied out at once.
+        if (! frame.isValid() || frame.getBounds() != background.getBounds())
+            frame = juce::Image (juce::Image::RGB, deviceW, deviceH, false);
+        {
+            juce::Graphics fg (frame);
+            fg.drawImageAt (background, 0, 0);
+            fg.addTransform (juce::AffineTransform::scale (scale));
+            paintTurning (fg, cx, cy, R);
+            if (showWaveform)
+                paintWave (fg, cx, cy, 0.82f * R);
+        }
+        if (! showWaveform)
+            ringRaster.paintInto (frame, W, H, scale, ring, ringWriteIndex);
+        {
+            juce::Graphics fg (frame);
+            fg.addTransform (juce::AffineTransform::scale (scale));
+            paintHeads (fg, cx, cy, 0.82f * R);
+            paintMarkers (fg, cx, cy, R);
+        }
+        if (scale == 1.0f)
+            g.drawImageAt (frame, 0, 0);
+        else
+            g.drawImageTransformed (frame, juce::AffineTransform::scale (1.0f / scale));
+        return;
     }
-    else if (scale == 1.0f)
+
+    if (scale == 1.0f)
     {
         // Only the disk's square holds anything; blending the rest would cost a third more.
         const auto disk = juce::Rectangle<float> (cx - R, cy - R, 2.0f * R, 2.0f * R).expanded (2.0f)

@@ -81,6 +81,7 @@ private:
     void paintMarkers (juce::Graphics& g, float cx, float cy, float R) const;
 
     float backgroundScale = 0.0f;
+    juce::Image frame;                      // device pixels; the composed frame when a backdrop is set
     juce::Path scratch;                     // reused by paint so a frame allocates once
     DiskRingRaster ringRaster;
 
