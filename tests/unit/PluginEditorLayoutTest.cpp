@@ -268,6 +268,30 @@ TEST_F (EditorLayout, DiskCoversThePaneUnderItAsThePaneItselfWould)
     EXPECT_NE (cached.getPixelAt (area.getCentreX() - 30, area.getY() + 1), juce::Colour (0xff070810));
 }
 
+TEST_F (EditorLayout, EveryPixelOfTheWindowIsPaintedAtAnySize)
+{
+    // The editor leaves the pane's area to the pane; whatever the window's size and
+    // scroll position, the pane and the editor's own fill together cover it all.
+    auto& e = *editor;
+    for (const auto size : { juce::Point<int> (924, 677), juce::Point<int> (600, 400), juce::Point<int> (300, 200) })
+    {
+        SCOPED_TRACE (size.toString());
+        e.setSize (size.x, size.y);
+        e.mainViewport.setViewPosition (37, 23);
+        juce::Image image (juce::Image::RGB, size.x, size.y, true);
+        image.clear (image.getBounds(), juce::Colours::magenta);
+        {
+            juce::Graphics g (image);
+            e.paintEntireComponent (g, false);
+        }
+        int holes = 0;
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x)
+                holes += image.getPixelAt (x, y) == juce::Colours::magenta ? 1 : 0;
+        EXPECT_EQ (holes, 0);
+    }
+}
+
 TEST (EditorLifecycle, StoredTabsAreClampedAndWrittenBack)
 {
     editortest::ScopedTempHome home;

@@ -110,6 +110,13 @@ void WendrelixAudioProcessorEditor::scrollBarMoved (juce::ScrollBar*, double)
 
 void WendrelixAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    // The pane fills every pixel it shows with the same colour, and the viewport
+    // that holds it is not opaque, so without this every repaint inside the pane
+    // would be filled twice.
+    const juce::Graphics::ScopedSaveState state (g);
+    if (auto* holder = contentPane.getParentComponent())
+        g.excludeClipRegion (getLocalArea (holder, holder->getLocalBounds())
+                                 .getIntersection (getLocalArea (&contentPane, contentPane.getLocalBounds())));
     g.fillAll (kBackground);
 }
 
