@@ -292,6 +292,56 @@ TEST_F (EditorLayout, EveryPixelOfTheWindowIsPaintedAtAnySize)
     }
 }
 
+TEST_F (EditorLayout, ScopesCoverThePaneUnderThemAsThePaneItselfWould)
+{
+    // Like the disk, the two scope panels keep their frame over the pane's still
+    // decorations in an opaque image; the result must match the pane painted
+    // first and the panel blended over it.
+    auto& e = *editor;
+    struct Panel
+    {
+        const char* name;
+        juce::Component& view;
+        ScopeFrame::Cache& cache;
+    };
+    for (const auto& panel : { Panel { "scope", e.scope, e.scope.frameCache }, Panel { "spectrum", e.spectrum, e.spectrum.frameCache } })
+    {
+        SCOPED_TRACE (panel.name);
+        ASSERT_TRUE (panel.view.isOpaque());
+        const auto area = panel.view.getBounds();
+        const auto render = [&]
+        {
+            juce::Image image (juce::Image::RGB, e.contentPane.getWidth(), e.contentPane.getHeight(), true);
+            image.clear (image.getBounds(), juce::Colours::magenta);
+            juce::Graphics g (image);
+            g.reduceClipRegion (area);
+            e.contentPane.paintEntireComponent (g, false);
+            return image;
+        };
+
+        panel.cache.image = {};
+        const auto cached = render();
+        const auto backdrop = std::move (panel.cache.paintBackdrop);
+        panel.cache.paintBackdrop = nullptr;
+        panel.view.setOpaque (false);
+        const auto layered = render();
+        panel.cache.paintBackdrop = backdrop;
+        panel.view.setOpaque (true);
+        panel.cache.image = {};
+
+        int worst = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto p = cached.getPixelAt (x, y), q = layered.getPixelAt (x, y);
+                worst = std::max ({ worst, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                    std::abs (p.getBlue() - q.getBlue()) });
+            }
+        EXPECT_LE (worst, 3) << "blending in another order rounds apart by a few steps at most";
+        EXPECT_NE (cached.getPixelAt (area.getX(), area.getY()), juce::Colours::magenta) << "a corner outside the frame";
+    }
+}
+
 TEST (EditorLifecycle, StoredTabsAreClampedAndWrittenBack)
 {
     editortest::ScopedTempHome home;

@@ -55,7 +55,7 @@ void OscilloscopeView::mouseDown (const juce::MouseEvent&)
 void OscilloscopeView::paint (juce::Graphics& g)
 {
     const float w = (float) getWidth(), h = (float) getHeight();
-    ScopeFrame::paintFrame (g, w, h);
+    ScopeFrame::paintFrame (g, w, h, frameCache);
 
     g.setColour (juce::Colour (0xff1a2840));
     g.drawHorizontalLine ((int) (h * 0.5f), 4.0f, w - 4.0f);

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/controls/ScopeFrame.h"
+
 #include "ui/controls/ScopeTraceRaster.h"
 
 #include <atomic>
@@ -39,6 +41,7 @@ public:
     bool barMode = false;
     juce::Image overlay;
     int overlaySize[2] {};
+    ScopeFrame::Cache frameCache;                     // the editor sets its backdrop
 
 private:
     void timerCallback() override;

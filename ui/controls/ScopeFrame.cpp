@@ -16,6 +16,34 @@ void ScopeFrame::paintFrame (juce::Graphics& g, float w, float h)
     g.drawLine (5.0f, 1.0f, w - 5.0f, 1.0f, 1.0f);
 }
 
+void ScopeFrame::paintFrame (juce::Graphics& g, float w, float h, Cache& cache)
+{
+    if (! cache.paintBackdrop)
+    {
+        paintFrame (g, w, h);
+        return;
+    }
+    const float scale = juce::jlimit (0.25f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const int W = std::max (1, juce::roundToInt (w * scale)), H = std::max (1, juce::roundToInt (h * scale));
+    if (! cache.image.isValid() || cache.image.getWidth() != W || cache.image.getHeight() != H || cache.scale != scale)
+    {
+        // Opaque, so RGB: it is then copied row by row rather than blended.
+        cache.image = juce::Image (juce::Image::RGB, W, H, true);
+        cache.scale = scale;
+        juce::Graphics ig (cache.image);
+        ig.addTransform (juce::AffineTransform::scale (scale));
+        {
+            const juce::Graphics::ScopedSaveState state (ig);
+            cache.paintBackdrop (ig);
+        }
+        paintFrame (ig, w, h);
+    }
+    if (scale == 1.0f)
+        g.drawImageAt (cache.image, 0, 0);
+    else
+        g.drawImageTransformed (cache.image, juce::AffineTransform::scale (1.0f / scale));
+}
+
 bool ScopeFrame::paintOverlay (juce::Graphics& g, juce::Image& overlay, int (&overlaySize)[2], float w, float h)
 {
     const int W = (int) w, H = (int) h;

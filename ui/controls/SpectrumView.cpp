@@ -89,7 +89,7 @@ void SpectrumView::mouseDown (const juce::MouseEvent&)
 void SpectrumView::paint (juce::Graphics& g)
 {
     const float w = (float) getWidth(), h = (float) getHeight();
-    ScopeFrame::paintFrame (g, w, h);
+    ScopeFrame::paintFrame (g, w, h, frameCache);
 
     g.setColour (juce::Colour (0xff2a4060));
     g.setFont (juce::Font (9.0f, juce::Font::bold));

@@ -5,6 +5,8 @@
 #include <juce_dsp/juce_dsp.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/controls/ScopeFrame.h"
+
 #include <atomic>
 #include <memory>
 #include <utility>
@@ -44,6 +46,7 @@ public:
     bool barMode = false;
     juce::Image overlay;
     int overlaySize[2] {};
+    ScopeFrame::Cache frameCache;                     // the editor sets its backdrop
 
 private:
     void timerCallback() override;

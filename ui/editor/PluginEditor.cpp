@@ -155,14 +155,23 @@ void WendrelixAudioProcessorEditor::addGlobalControls()
 void WendrelixAudioProcessorEditor::addViews()
 {
     addAndMakeVisible (diskView);
-    // The disk is repainted on every tick; with the pane's still decorations under
-    // it cached in its own still parts, the pane needn't be painted beneath it.
-    diskView.paintBackdrop = [this] (juce::Graphics& g)
+    // The disk is repainted on every tick and the scopes at 30 and 20 Hz; each
+    // keeps the pane's still decorations under it in its own cached still parts,
+    // so the pane needn't be painted beneath them.
+    const auto backdropOf = [this] (juce::Component& view)
     {
-        g.addTransform (juce::AffineTransform::translation (diskView.getPosition().toFloat()).inverted());
-        paintContent (g);
+        return [this, &view] (juce::Graphics& g)
+        {
+            g.addTransform (juce::AffineTransform::translation (view.getPosition().toFloat()).inverted());
+            paintContent (g);
+        };
     };
-    diskView.setOpaque (true);
+    diskView.paintBackdrop = backdropOf (diskView);
+    scope.frameCache.paintBackdrop = backdropOf (scope);
+    spectrum.frameCache.paintBackdrop = backdropOf (spectrum);
+    for (juce::Component* view : { static_cast<juce::Component*> (&diskView), static_cast<juce::Component*> (&scope),
+                                   static_cast<juce::Component*> (&spectrum) })
+        view->setOpaque (true);
     addAndMakeVisible (scope);
     addAndMakeVisible (spectrum);
     scope.toBack();
