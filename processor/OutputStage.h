@@ -30,13 +30,15 @@ struct FeedbackPath
     // n samples of process, sample i with loopLengths[i] and amounts[i]; the same values.
     void processRun (const float* feedbackSums, const float* loopLengths, const float* amounts, float* out, int n,
                      float wetNorm, bool boost, bool loopFeedbackOn, float dcCoeff) noexcept;
+
+private:
+    // Everything after the clip: the optional line, the amount and the blocker.
+    float afterClip (float clipped, bool loopFeedbackOn, float loopLength, float amount, float dcCoeff) noexcept;
 };
 
-inline float FeedbackPath::process (float feedbackSum, float wetNorm, bool boost, bool loopFeedbackOn,
-                                    float loopLength, float amount, float dcCoeff) noexcept
+inline float FeedbackPath::afterClip (float clipped, bool loopFeedbackOn, float loopLength, float amount,
+                                      float dcCoeff) noexcept
 {
-    const float clipped = softClip (boost ? feedbackSum : feedbackSum / wetNorm);
-
     float f = clipped * amount;
     const int n = (int) line.size();
     if (loopFeedbackOn && n > 0)
@@ -61,43 +63,26 @@ inline float FeedbackPath::process (float feedbackSum, float wetNorm, bool boost
     return y;
 }
 
+inline float FeedbackPath::process (float feedbackSum, float wetNorm, bool boost, bool loopFeedbackOn,
+                                    float loopLength, float amount, float dcCoeff) noexcept
+{
+    const float clipped = softClip (boost ? feedbackSum : feedbackSum / wetNorm);
+    return afterClip (clipped, loopFeedbackOn, loopLength, amount, dcCoeff);
+}
+
 inline void FeedbackPath::processRun (const float* feedbackSums, const float* loopLengths, const float* amounts,
                                       float* out, int n, float wetNorm, bool boost, bool loopFeedbackOn,
                                       float dcCoeff) noexcept
 {
     constexpr int kChunk = 64;
     float clipped[kChunk];
-    const int size = (int) line.size();
     for (int start = 0; start < n; start += kChunk)
     {
         const int m = std::min (kChunk, n - start);
         // The clip has no memory and runs four samples at a time; the line and the blocker follow one by one.
         feedbackClipRun (feedbackSums + start, clipped, m, wetNorm, boost);
         for (int i = 0; i < m; ++i)
-        {
-            const float amount = amounts[start + i];
-            float f = clipped[i] * amount;
-            if (loopFeedbackOn && size > 0)
-            {
-                const int whole = (int) loopLengths[start + i];
-                const int delay = whole > 0 ? std::min (size - 1, whole) : 1;
-                int readIndex = writeIndex - delay;
-                if (readIndex < 0)
-                    readIndex += size;
-                const float delayed = line[(std::size_t) readIndex];
-                line[(std::size_t) writeIndex] = clipped[i];
-                if (++writeIndex >= size)
-                    writeIndex = 0;
-                f = delayed * amount;
-            }
-
-            float y = f - dcPrevIn + dcCoeff * dcPrevOut;
-            dcPrevIn = f;
-            dcPrevOut = y;
-            if (! std::isfinite (y))
-                dcPrevIn = dcPrevOut = y = 0.0f;
-            out[start + i] = y;
-        }
+            out[start + i] = afterClip (clipped[i], loopFeedbackOn, loopLengths[start + i], amounts[start + i], dcCoeff);
     }
 }
 
