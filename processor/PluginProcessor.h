@@ -145,6 +145,12 @@ private:
     // A head's modulator, read and voice up to its filter; the filters of all
     // heads side by side; the rest of each head's voice.
     void runHeadFront (int head, int enabledRank, int numEnabled, const BlockControl&, SubBlock&);
+    // Inside the front: the head's modulator, duration gate and read
+    // distances (true when it reads one place all through the sub-block),
+    // then its loop reads into the head's voice.
+    bool moveHead (int head, int enabledRank, int numEnabled, const BlockControl&, SubBlock&, bool offsetHolds,
+                   bool offsetLHolds, bool offsetRHolds);
+    void readHead (int head, const BlockControl&, const SubBlock&, bool steadyRead);
     void filterHeads (const BlockControl&, const SubBlock&);
     void runHeadBack (int head, const BlockControl&, SubBlock&);
     void finishSubBlock (const SubBlock&, const BlockControl&, float* const channels[2], int numChannels,

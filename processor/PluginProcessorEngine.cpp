@@ -235,18 +235,7 @@ void WendrelixAudioProcessor::runHeadFront (int k, int rank, int numEnabled, con
 {
     const int n = sb.length;
     const bool globalMode = bc.modPerHead <= 0.5f;
-    const int wave = globalMode ? bc.modWaveIndex : bc.headModWave[k];
-    const bool jumping = isJumpingWave (wave);
-    const float duration = globalMode ? bc.modDuration : bc.headModDuration[k];
-    const double phaseOffset = globalMode ? (double) k * 0.125 : (double) bc.headModPhaseOffset[k];
-    const double fixedRate = (double) bc.headModRateHz[k];
-    const double fixedStep = phaseIncrement (fixedRate, sampleRate);
-
     const bool stereo = bc.numChannels > 1;
-    const int numVoiceChannels = stereo ? 2 : 1;
-    const bool swap = bc.headSwapLR[k];
-    const int lines[2] = { stereo && swap ? 1 : 0, swap ? 0 : 1 };
-    const bool invert[2] = { bc.headPhaseInvertL[k], bc.headPhaseInvertR[k] };
     const float tremoloDepth = bc.tremoloDepth[k];
     const float ringMix = bc.ringMix[k];
     const bool resonatorOn = bc.resMode[k] != 0;
@@ -258,7 +247,6 @@ void WendrelixAudioProcessor::runHeadFront (int k, int rank, int numEnabled, con
     const bool offsetHolds = takeSmoothedValues (headOffsetSmooth[k], r.offset, n);
     const bool offsetLHolds = takeSmoothedValues (headOffsetLSmooth[k], r.offsetL, n);
     const bool offsetRHolds = takeSmoothedValues (headOffsetRSmooth[k], r.offsetR, n);
-    const bool offsetsHold = offsetHolds && offsetLHolds && offsetRHolds;
     const bool eqOn = bc.eqEnabled[k];
     const bool lowCutHolds = eqOn ? takeSmoothedValues (eqLowCutSmooth[k], r.lowCut, n)
                                   : skipSmoothedValues (eqLowCutSmooth[k], n);
@@ -298,130 +286,12 @@ void WendrelixAudioProcessor::runHeadFront (int k, int rank, int numEnabled, con
     }
     if (! globalMode)
     {
-        if (fixedRate < 0.0)
+        if (bc.headModRateHz[k] < 0.0f)
             nextSmoothedValues (headModRateSmooth[k], r.modRate, n);
         nextSmoothedValues (headModDepthSmooth[k], r.modDepth, n);
     }
 
-    // The modulator's depth and phase at sample i; the head's own run phase
-    // steps here in per-head mode.
-    const auto modulatorAt = [&] (int i, double& runPhase, float& depth) -> double
-    {
-        if (globalMode)
-        {
-            depth = sb.globalDepth[i * numEnabled + rank];
-            return sb.frames[i].globalRunPhase;
-        }
-        const double step = fixedRate >= 0.0 ? fixedStep : phaseIncrement ((double) r.modRate[i], sampleRate);
-        depth = r.modDepth[i] * (modFineHead[k].load (std::memory_order_relaxed) ? 0.05f : 1.0f);
-        runPhase = advancePhase (runPhase, step);
-        return runPhase;
-    };
-
-    // A head whose loop shape, offsets and read place hold and whose
-    // modulator is too shallow to move it reads one place over the whole
-    // sub-block: only its phase and duration gate step. Its reader would
-    // give back that place unchanged, and no random value is drawn.
-    bool durationGateOpen = false; // the gate stands at 1 for the whole sub-block
-    const auto holdHead = [&]() -> bool
-    {
-        const auto& reader = headReaders[k];
-        if (! sb.geometryHolds || ! offsetsHold || reader.xfadeCount != 0 || reader.readL.isSmoothing()
-            || reader.readR.isSmoothing())
-            return false;
-
-        auto mod = headMods[k];
-        double runPhase = headModRunPhase[k];
-        float firstDepth = 0.0f;
-        const bool gateAlwaysOpen = duration >= 0.9999f;
-        if (globalMode && sb.globalDepthHolds && gateAlwaysOpen)
-        {
-            // Nothing moves per sample.
-            firstDepth = sb.globalDepth[rank];
-            if (! (firstDepth <= 0.001f))
-                return false;
-            mod.durationGate = 1.0f;
-        }
-        else
-        {
-            for (int i = 0; i < n; ++i)
-            {
-                float depth = 0.0f;
-                const double base = modulatorAt (i, runPhase, depth);
-                if (i == 0)
-                    firstDepth = depth;
-                if (! (depth == firstDepth && depth <= 0.001f))
-                    return false;
-                if (gateAlwaysOpen)
-                    mod.durationGate = 1.0f;
-                else
-                    stepDurationGate (mod, (float) wrapTurns (base + phaseOffset + 1.0), duration, sampleRate);
-                r.durationGate[i] = mod.durationGate;
-            }
-        }
-
-        const auto& geometry = sb.frames[0].geometry;
-        const auto distances = headReadDistancesAt (headPlace (k, geometry), geometry, firstDepth, 0.0f, r.offset[0],
-                                                    r.offsetL[0], r.offsetR[0]);
-        if (distances.left != reader.readL.getTargetValue() || distances.right != reader.readR.getTargetValue())
-            return false;
-        r.readDistance[0][0] = distances.left;
-        r.readDistance[1][0] = distances.right;
-        headMods[k] = mod;
-        headModRunPhase[k] = runPhase;
-        durationGateOpen = globalMode && sb.globalDepthHolds && gateAlwaysOpen;
-        return true;
-    };
-
-    // Position modulator, duration gate and where the head reads. A steady
-    // loop shape gives the head one place and one spacing for the sub-block.
-    bool steadyRead = true;
-    const auto trackHead = [&] (auto geometryHolds)
-    {
-        const HeadGeometry steadyGeometry = sb.frames[0].geometry;
-        HeadPlaceCache placeCache;
-        const float steadyPlace = geometryHolds ? headPlace (k, steadyGeometry) : 0.0f;
-        auto mod = headMods[k];
-        auto reader = headReaders[k];
-        double runPhase = headModRunPhase[k];
-        for (int i = 0; i < n; ++i)
-        {
-            float depth = 0.0f;
-            const double base = modulatorAt (i, runPhase, depth);
-            const auto p = (float) wrapTurns (base + phaseOffset + 1.0);
-            const float w = stepPositionModulator (mod, wave, p, depth, duration, sampleRate, modRandom);
-            r.durationGate[i] = mod.durationGate;
-
-            const auto& geometry = geometryHolds ? steadyGeometry : sb.frames[i].geometry;
-            const float place = geometryHolds ? steadyPlace : placeCache.get (k, geometry);
-            const auto distances = headReadDistancesAt (place, geometry, depth, w, r.offset[i], r.offsetL[i], r.offsetR[i]);
-            const auto read = reader.next (distances.left, distances.right, jumping);
-            r.readDistance[0][i] = read.left;
-            r.readDistance[1][i] = read.right;
-            r.fromDistance[0][i] = read.fromLeft;
-            r.fromDistance[1][i] = read.fromRight;
-            r.readWeight[i] = read.weight;
-            steadyRead = steadyRead && read.weight >= 1.0f && read.left == r.readDistance[0][0]
-                         && read.right == r.readDistance[1][0];
-        }
-        headMods[k] = mod;
-        headReaders[k] = reader;
-        headModRunPhase[k] = runPhase;
-    };
-    if (holdHead())
-    {
-        steadyRead = true;
-    }
-    else
-    {
-        spreadHeldValue (r.offset, n, offsetHolds);
-        spreadHeldValue (r.offsetL, n, offsetLHolds);
-        spreadHeldValue (r.offsetR, n, offsetRHolds);
-        if (sb.geometryHolds)
-            trackHead (std::true_type {});
-        else
-            trackHead (std::false_type {});
-    }
+    const bool steadyRead = moveHead (k, rank, numEnabled, bc, sb, offsetHolds, offsetLHolds, offsetRHolds);
 
     // Tremolo and ring oscillators.
     {
@@ -464,42 +334,10 @@ void WendrelixAudioProcessor::runHeadFront (int k, int rank, int numEnabled, con
         ringPhase[k] = ring;
     }
 
-    for (int c = 0; c < numVoiceChannels; ++c)
-    {
-        float* const v = r.voice[c];
-        const auto& line = loopLines[lines[c]];
-        if (steadyRead && readLoopLineRun (line, sb.writeIndexAt (lines[c], 0), sb.advance[lines[c]],
-                                           r.readDistance[c][0], v, n))
-        {
-            if (invert[c])
-                for (int i = 0; i < n; ++i)
-                    v[i] = -v[i];
-            continue;
-        }
-        // A steady read that crosses the end of the line: a held head has
-        // only its first distance.
-        if (steadyRead)
-            std::fill (r.readDistance[c] + 1, r.readDistance[c] + n, r.readDistance[c][0]);
-        readLoopLineEach (line, sb.writeIndex[lines[c]], sb.advance[lines[c]], r.readDistance[c], v, n);
-        bool fading = false;
-        for (int i = 0; i < n && ! steadyRead; ++i)
-            fading = fading || r.readWeight[i] < 1.0f;
-        if (fading)
-        {
-            float from[SubBlock::kMaxSamples];
-            readLoopLineEach (line, sb.writeIndex[lines[c]], sb.advance[lines[c]], r.fromDistance[c], from, n);
-            for (int i = 0; i < n; ++i)
-                if (r.readWeight[i] < 1.0f)
-                    v[i] = v[i] * r.readWeight[i] + from[i] * (1.0f - r.readWeight[i]);
-        }
-        if (invert[c])
-            for (int i = 0; i < n; ++i)
-                v[i] = -v[i];
-    }
+    readHead (k, bc, sb, steadyRead);
 
     r.eqOn = eqOn;
     r.eqCornersHold = lowCutHolds && highCutHolds;
-    r.durationGateOpen = durationGateOpen;
     r.tremoloOn = tremoloOn;
     r.ringOn = ringOn;
     r.weightsHold = weightsHold;
