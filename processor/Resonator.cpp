@@ -1,8 +1,9 @@
 #include "processor/Resonator.h"
 
+#include "processor/SaturateRun.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -19,82 +20,39 @@ const float Resonator::kMembraneRatios[kNumModes] = { 1.0f, 1.593f, 2.136f, 2.29
 
 namespace
 {
-// e^x for 4e-4 <= x <= 20, to about 1e-15 relative: x = k ln 2 + r with
-// |r| <= ln 2 / 2, e^r from its Taylor series to the 11th power (the first
-// term left out is below 1e-14), times 2^k built in the exponent bits.
-double expForSaturation (double x) noexcept
+// Copies n values of a ring of `size` from index `from` on, wrapping once at most.
+void readRing (const float* ring, int size, int from, float* out, int n) noexcept
 {
-    const double k = std::nearbyint (x * 1.4426950408889634);
-    const double r = (x - k * 6.93147180369123816490e-01) - k * 1.90821492927058770002e-10;
-    double p = 1.0 / 39916800.0;
-    p = p * r + 1.0 / 3628800.0;
-    p = p * r + 1.0 / 362880.0;
-    p = p * r + 1.0 / 40320.0;
-    p = p * r + 1.0 / 5040.0;
-    p = p * r + 1.0 / 720.0;
-    p = p * r + 1.0 / 120.0;
-    p = p * r + 1.0 / 24.0;
-    p = p * r + 1.0 / 6.0;
-    p = p * r + 0.5;
-    p = p * r + 1.0;
-    p = p * r + 1.0;
-    const auto bits = (std::uint64_t) ((std::int64_t) k + 1023) << 52;
-    double scale;
-    std::memcpy (&scale, &bits, sizeof scale);
-    return p * scale;
+    const int head = std::min (n, size - from);
+    std::memcpy (out, ring + from, (size_t) head * sizeof (float));
+    std::memcpy (out + head, ring, (size_t) (n - head) * sizeof (float));
 }
 
-// tanh rounded to float through one double exponential: the same float as
-// the library's tanh but for the rare value within 1e-15 of a rounding edge
-// (then one unit in the last place). Below 2e-4, tanh(x) rounds to x itself.
-float saturate (float x) noexcept
+void writeRing (float* ring, int size, int to, const float* in, int n) noexcept
 {
-    const double a = std::abs ((double) x);
-    if (a < 2.0e-4)
-        return x;
-    if (a >= 10.0)
-        return std::copysign (1.0f, x);
-    if (std::isnan (a))
-        return x;
-    const double e = expForSaturation (2.0 * a);
-    return (float) std::copysign ((e - 1.0) / (e + 1.0), (double) x);
+    const int head = std::min (n, size - to);
+    std::memcpy (ring + to, in, (size_t) head * sizeof (float));
+    std::memcpy (ring, in + head, (size_t) (n - head) * sizeof (float));
 }
 
+// Whether no mix from `first` to n is under the threshold (a NaN mix sounds,
+// as it does one sample at a time).
+bool everySampleSounds (const float* mixes, int first, int n) noexcept
+{
+    int i = first;
 #if defined(__SSE2__)
-// saturate of two values in the two double lanes of a register, with the
-// same operations in the same order, so the same floats (NaN stays NaN).
-void saturatePair (const float* in, float* out) noexcept
-{
-    const __m128d x = _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (in))));
-    const __m128d signBit = _mm_set1_pd (-0.0);
-    const __m128d a = _mm_andnot_pd (signBit, x);
-    const __m128d y = _mm_add_pd (a, a);
-
-    const __m128d k = _mm_cvtepi32_pd (_mm_cvtpd_epi32 (_mm_mul_pd (y, _mm_set1_pd (1.4426950408889634))));
-    const __m128d r = _mm_sub_pd (_mm_sub_pd (y, _mm_mul_pd (k, _mm_set1_pd (6.93147180369123816490e-01))),
-                                  _mm_mul_pd (k, _mm_set1_pd (1.90821492927058770002e-10)));
-    static constexpr double kTerms[] = { 1.0 / 3628800.0, 1.0 / 362880.0, 1.0 / 40320.0, 1.0 / 5040.0, 1.0 / 720.0,
-                                         1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5, 1.0, 1.0 };
-    __m128d p = _mm_set1_pd (1.0 / 39916800.0);
-    for (const double term : kTerms)
-        p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (term));
-    // 2^k from the exponent bits; lanes outside 2e-4..10 compute nonsense and are replaced below.
-    const __m128i biased = _mm_add_epi32 (_mm_cvtpd_epi32 (k), _mm_set1_epi32 (1023));
-    const __m128i wide = _mm_slli_epi64 (_mm_unpacklo_epi32 (biased, _mm_setzero_si128()), 52);
-    const __m128d e = _mm_mul_pd (p, _mm_castsi128_pd (wide));
-    const __m128d t = _mm_div_pd (_mm_sub_pd (e, _mm_set1_pd (1.0)), _mm_add_pd (e, _mm_set1_pd (1.0)));
-    const __m128d sign = _mm_and_pd (signBit, x);
-    __m128d result = _mm_or_pd (t, sign);
-
-    const __m128d tiny = _mm_cmplt_pd (a, _mm_set1_pd (2.0e-4));
-    const __m128d huge = _mm_cmpge_pd (a, _mm_set1_pd (10.0));
-    const __m128d notNumber = _mm_cmpunord_pd (a, a);
-    result = _mm_or_pd (_mm_andnot_pd (huge, result), _mm_and_pd (huge, _mm_or_pd (_mm_set1_pd (1.0), sign)));
-    const __m128d keep = _mm_or_pd (tiny, notNumber);
-    result = _mm_or_pd (_mm_andnot_pd (keep, result), _mm_and_pd (keep, x));
-    _mm_storel_pi (reinterpret_cast<__m64*> (out), _mm_cvtpd_ps (result));
-}
+    const __m128 threshold = _mm_set1_ps (0.001f);
+    __m128 quiet = _mm_setzero_ps();
+    for (; i + 4 <= n; i += 4)
+        quiet = _mm_or_ps (quiet, _mm_cmplt_ps (_mm_loadu_ps (mixes + i), threshold));
+    if (_mm_movemask_ps (quiet) != 0)
+        return false;
 #endif
+    for (; i < n; ++i)
+        if (mixes[i] < 0.001f)
+            return false;
+    return true;
+}
 } // namespace
 
 void Resonator::prepare (double sampleRate)
@@ -168,54 +126,60 @@ void Resonator::processDelayLineRun (float* samples, const float* mixes, int fir
     int w = writeIndex;
     float average = averageState;
 
-#if defined(__SSE2__)
-    // When every sample sounds and the line is longer than the run, the run
-    // reads only what was written before it: the values to saturate come
-    // first, then two saturations at a time, then the writes.
-    constexpr int kMaxRun = 64;
-    const int count = n - first;
-    bool allSound = count <= kMaxRun && d >= count;
-    for (int i = first; allSound && i < n; ++i)
-        allSound = mixes[i] >= 0.001f;
-    if (allSound)
+    if (everySampleSounds (mixes, first, n))
     {
-        alignas (16) float delayed[kMaxRun], values[kMaxRun + 1], saturated[kMaxRun + 1];
-        int readIndex = w - d;
-        if (readIndex < 0)
-            readIndex += length;
-        for (int j = 0; j < count; ++j)
+        // A stretch no longer than the delay reads only what was written
+        // before it, so its reads, its values to feed back, their
+        // saturations, its writes and its mix each run over the stretch.
+        constexpr int kStretch = 64;
+        float delayed[kStretch], fed[kStretch];
+        for (int start = first; start < n;)
         {
-            delayed[j] = line[readIndex];
-            if (++readIndex >= length)
-                readIndex = 0;
-            const float in = samples[first + j];
+            const int count = std::min ({ kStretch, d, n - start });
+            float* const io = samples + start;
+            const float* const mix = mixes + start;
+            int readIndex = w - d;
+            if (readIndex < 0)
+                readIndex += length;
+            readRing (line, length, readIndex, delayed, count);
+
             if constexpr (model == comb)
             {
-                values[j] = in + g * delayed[j];
+                for (int j = 0; j < count; ++j)
+                    fed[j] = io[j] + g * delayed[j];
             }
             else
             {
-                const float a = (delayed[j] + average) * 0.5f;
-                average = a;
-                values[j] = model == pipe ? in - g * a : in + g * a;
+                // The two-point average is the only recurrence along the line.
+                int j = 0;
+                for (; j + 4 <= count; j += 4)
+                {
+                    fed[j] = average = (delayed[j] + average) * 0.5f;
+                    fed[j + 1] = average = (delayed[j + 1] + average) * 0.5f;
+                    fed[j + 2] = average = (delayed[j + 2] + average) * 0.5f;
+                    fed[j + 3] = average = (delayed[j + 3] + average) * 0.5f;
+                }
+                for (; j < count; ++j)
+                    fed[j] = average = (delayed[j] + average) * 0.5f;
+                // The pipe feeds back inverted: its resonances sit at odd multiples of rate / 2D.
+                const float loop = model == pipe ? -g : g;
+                for (j = 0; j < count; ++j)
+                    fed[j] = io[j] + loop * fed[j];
             }
-        }
-        values[count] = 0.0f;
-        for (int j = 0; j < count; j += 2)
-            saturatePair (values + j, saturated + j);
-        for (int j = 0; j < count; ++j)
-        {
-            line[w] = saturated[j];
-            if (++w >= length)
-                w = 0;
-            const float in = samples[first + j];
-            samples[first + j] = in + (delayed[j] - in) * mixes[first + j];
+            saturateRun (fed, count);
+            writeRing (line, length, w, fed, count);
+            w += count;
+            if (w >= length)
+                w -= length;
+
+            for (int j = 0; j < count; ++j)
+                io[j] = io[j] + (delayed[j] - io[j]) * mix[j];
+            start += count;
         }
         writeIndex = w;
         averageState = average;
         return;
     }
-#endif
 
     for (int i = first; i < n; ++i)
     {
@@ -240,7 +204,7 @@ void Resonator::processDelayLineRun (float* samples, const float* mixes, int fir
             v = model == pipe ? in - g * a : in + g * a;
         }
 
-        line[w] = saturate (v);
+        line[w] = saturateSample (v);
         if (++w >= length)
             w = 0;
         samples[i] = in + (delayed - in) * mix;
@@ -349,7 +313,7 @@ float Resonator::processDelayLine (float in, int mode, float freq, float sampleR
         w = mode == pipe ? in - g * a : in + g * a;
     }
 
-    delay[(size_t) writeIndex] = saturate (w);
+    delay[(size_t) writeIndex] = saturateSample (w);
     if (++writeIndex >= length)
         writeIndex = 0;
 

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 #include <juce_core/juce_core.h>
 
 #include "processor/Resonator.h"
+#include "processor/SaturateRun.h"
+#include "support/ReferenceResonator.h"
 
 namespace
 {
@@ -110,7 +114,8 @@ TEST (Resonator, CombWithoutDecayIsAPlainEcho)
         const int d = 109; // round(48000 / 440)
 
         // One period of input with magnitudes from 1e-6 to 30, then silence:
-        // the line gives back its saturated input, exact to float rounding.
+        // the line gives back its saturated input, within the saturation's
+        // 2e-7 of the exact tanh.
         juce::Random rnd (7);
         std::vector<float> burst (2 * d, 0.0f);
         for (int n = 0; n < d; ++n)
@@ -119,7 +124,7 @@ TEST (Resonator, CombWithoutDecayIsAPlainEcho)
         for (int n = 0; n < d; ++n)
         {
             const double expected = std::tanh ((double) burst[(size_t) n]);
-            ASSERT_NEAR (echo[(size_t) (n + d)], expected, std::abs (expected) * 1.2e-7) << "input " << burst[(size_t) n];
+            ASSERT_NEAR (echo[(size_t) (n + d)], expected, std::abs (expected) * 2e-7) << "input " << burst[(size_t) n];
         }
 
         // A blend of input and echo, with nothing fed back.
@@ -394,34 +399,124 @@ TEST (Resonator, RunsGiveTheSampleBySampleValuesOfEveryModel)
 
 TEST (Resonator, DelayLineRunsSaturateLikeOneSampleAtATimeOverEveryMagnitude)
 {
-    // Whole runs that sound, on a line longer than the run, with inputs from
-    // 1e-6 to 1e30 of both signs, infinities and NaN among them.
+    // Whole runs that sound, with inputs from 1e-6 to 1e30 of both signs,
+    // infinities and NaN among them, on lines longer than a run (200 Hz:
+    // 240 samples) and shorter (4 kHz: 12, and the shortest, 2), over more
+    // than the whole line so that reads and writes wrap.
     const float rate = 48000.0f;
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
     juce::Random rnd (5);
     for (const int mode : { (int) Resonator::comb, (int) Resonator::karplusStrong, (int) Resonator::pipe })
-    {
-        Resonator one, run;
-        one.prepare (rate);
-        run.prepare (rate);
-        for (int block = 0; block < 12; ++block)
+        for (const float pitch : { 200.0f, 4000.0f, 30000.0f })
         {
-            const int n = block % 3 == 0 ? 63 : 64;
-            std::vector<float> samples ((size_t) n), mixes ((size_t) n, 0.9f);
-            for (auto& x : samples)
-                x = (rnd.nextBool() ? 1.0f : -1.0f) * std::pow (10.0f, rnd.nextFloat() * 36.0f - 6.0f);
-            if (block == 5)
-                samples[3] = inf, samples[4] = -inf, samples[9] = nan;
-            std::vector<float> expected = samples;
-            for (int i = 0; i < n; ++i)
-                expected[(size_t) i] = one.process (expected[(size_t) i], mode, 200.0f, rate, 0.8f, 0.9f);
-            run.processRun (samples.data(), mixes.data(), n, mode, 200.0f, rate, 0.8f);
-            for (int i = 0; i < n; ++i)
+            Resonator one, run;
+            one.prepare (rate);
+            run.prepare (rate);
+            for (int block = 0; block < 48; ++block)
             {
-                const float a = samples[(size_t) i], b = expected[(size_t) i];
-                ASSERT_TRUE (a == b || (std::isnan (a) && std::isnan (b))) << "mode " << mode << " block " << block
-                                                                            << " sample " << i << ": " << a << " vs " << b;
+                const int n = block % 3 == 0 ? 63 : 64;
+                std::vector<float> samples ((size_t) n), mixes ((size_t) n, 0.9f);
+                for (auto& x : samples)
+                    x = (rnd.nextBool() ? 1.0f : -1.0f) * std::pow (10.0f, rnd.nextFloat() * 36.0f - 6.0f);
+                if (block == 5)
+                    samples[3] = inf, samples[4] = -inf, samples[9] = nan;
+                std::vector<float> expected = samples;
+                for (int i = 0; i < n; ++i)
+                    expected[(size_t) i] = one.process (expected[(size_t) i], mode, pitch, rate, 0.8f, 0.9f);
+                run.processRun (samples.data(), mixes.data(), n, mode, pitch, rate, 0.8f);
+                for (int i = 0; i < n; ++i)
+                {
+                    const float a = samples[(size_t) i], b = expected[(size_t) i];
+                    ASSERT_TRUE (a == b || (std::isnan (a) && std::isnan (b)))
+                        << "mode " << mode << " pitch " << pitch << " block " << block << " sample " << i << ": " << a
+                        << " vs " << b;
+                }
             }
         }
+}
+
+TEST (Resonator, SaturationIsTanhWithinTwoTenMillionths)
+{
+    // Every 61st float from 1e-6 to 12, both signs.
+    float worst = 0.0f;
+    const auto bitsOf = [] (float f) { std::uint32_t b; std::memcpy (&b, &f, sizeof b); return b; };
+    for (std::uint32_t b = bitsOf (1.0e-6f); b < bitsOf (12.0f); b += 61)
+    {
+        float x;
+        std::memcpy (&x, &b, sizeof x);
+        const double exact = std::tanh ((double) x);
+        const float t = saturateSample (x);
+        ASSERT_LE (std::abs (t - exact), 2e-7 * exact) << "x " << x;
+        ASSERT_EQ (saturateSample (-x), -t) << "x " << x;
+        worst = std::max (worst, (float) (std::abs (t - exact) / exact));
     }
+    EXPECT_GT (worst, 0.0f);
+
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case { float x, expected; } cases[] = {
+        { 0.0f, 0.0f }, { 1.0e-40f, 1.0e-40f }, { 1.0e-5f, 1.0e-5f }, { 10.0f, 1.0f }, { 1.0e30f, 1.0f },
+        { inf, 1.0f }, { -10.0f, -1.0f }, { -inf, -1.0f }, { 0.625f, (float) std::tanh (0.625) },
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR (saturateSample (c.x), c.expected, 2e-7 * std::abs (c.expected)) << "x " << c.x;
+    EXPECT_TRUE (std::signbit (saturateSample (-0.0f)));
+    EXPECT_TRUE (std::isnan (saturateSample (nan)));
+
+    // Runs of every length give the one-value floats, NaN and infinities among them.
+    for (int n = 1; n <= 9; ++n)
+    {
+        std::vector<float> x ((size_t) n);
+        for (int i = 0; i < n; ++i)
+            x[(size_t) i] = i == 2 ? nan : (i == 5 ? -inf : 0.37f * (float) (i + 1) * (i % 2 == 0 ? 1.0f : -1.0f));
+        std::vector<float> y = x;
+        saturateRun (y.data(), n);
+        for (int i = 0; i < n; ++i)
+        {
+            const float expected = saturateSample (x[(size_t) i]);
+            ASSERT_TRUE (y[(size_t) i] == expected || (std::isnan (y[(size_t) i]) && std::isnan (expected))) << n << " " << i;
+        }
+    }
+}
+
+TEST (Resonator, EveryModelFollowsTheDoublePrecisionReference)
+{
+    // Half a second of noise bursts and silence in runs of several lengths,
+    // with the mix dipping under its threshold now and then, through every
+    // model at three pitches, against the one-sample step as it was computed
+    // with a double-precision saturation. The difference is rounding: it
+    // stays under 2e-6 of the reference's peak, string feedback included.
+    const float rate = 48000.0f;
+    const int runs[] = { 64, 17, 64, 1, 64, 40, 64, 64, 3 };
+    for (const int mode : kAllModels)
+        for (const float pitch : { 110.0f, 330.0f, 2500.0f })
+        {
+            Resonator now, before;
+            now.prepare (rate);
+            before.prepare (rate);
+            juce::Random rnd (17);
+            double peak = 0.0, worst = 0.0;
+            for (int at = 0, r = 0; at < 24000; at += runs[r % 9], ++r)
+            {
+                const int n = runs[r % 9];
+                std::vector<float> samples ((size_t) n), mixes ((size_t) n);
+                for (int i = 0; i < n; ++i)
+                {
+                    const int t = at + i;
+                    samples[(size_t) i] = (t % 6000) < 600 ? 0.9f * (rnd.nextFloat() - 0.5f) : 0.0f;
+                    mixes[(size_t) i] = (t / 500) % 7 == 3 ? 0.0005f : 0.6f + 0.4f * rnd.nextFloat();
+                }
+                std::vector<float> expected = samples;
+                for (int i = 0; i < n; ++i)
+                    expected[(size_t) i] = reference::process (before, expected[(size_t) i], mode, pitch, rate, 2.0f,
+                                                               mixes[(size_t) i]);
+                now.processRun (samples.data(), mixes.data(), n, mode, pitch, rate, 2.0f);
+                for (int i = 0; i < n; ++i)
+                {
+                    peak = std::max (peak, (double) std::abs (expected[(size_t) i]));
+                    worst = std::max (worst, (double) std::abs (samples[(size_t) i] - expected[(size_t) i]));
+                }
+            }
+            EXPECT_GT (peak, 0.01) << "mode " << mode << " pitch " << pitch;
+            EXPECT_LE (worst, 2e-6 * peak) << "mode " << mode << " pitch " << pitch;
+        }
 }
