@@ -139,7 +139,7 @@ private:
     // ---- Per-sample engine, one sub-block at a time ----
     void runSampleEngine (const BlockControl&, juce::AudioBuffer<float>&);
     void stepSharedValues (SubBlock&, const BlockControl&, float& loopPhaseNow, double& globalRunPhase, int numEnabled);
-    float recordSample (const SubBlockFrame&, float* const channels[2], int numChannels, int sample, float& level);
+    float recordSample (float loopLength, float* const channels[2], int numChannels, int sample, float& level);
     void recordSubBlock (const SubBlock&, float* const channels[2], int numChannels,
                          const float (&feedbackOut)[2][SubBlock::kMaxSamples], float* recorded0, float& level);
     // A head's modulator, read and voice up to its filter; the filters of all

@@ -10,11 +10,34 @@
 #include "processor/PluginProcessor.h"
 
 #include "processor/EngineMath.h"
+#include "processor/PhaseRuns.h"
 #include "processor/SinLookupRun.h"
 #include "processor/SmootherRun.h"
 #include "processor/SoftClipRuns.h"
 #include "processor/HeadFilterLanesWide.h"
 #include "processor/VoiceChain.h"
+
+namespace
+{
+// n samples written into the line from its write position on, in stretches
+// up to its end.
+void writeLoopRun (LoopLine& line, const float* x, int n) noexcept
+{
+    const int size = (int) line.samples.size();
+    float* const s = line.samples.data();
+    int w = line.writeIndex;
+    for (int i = 0; i < n;)
+    {
+        const int m = std::min (n - i, size - w);
+        std::copy (x + i, x + i + m, s + w);
+        i += m;
+        w += m;
+        if (w >= size)
+            w = 0;
+    }
+    line.writeIndex = w;
+}
+} // namespace
 
 void WendrelixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
@@ -68,7 +91,7 @@ void WendrelixAudioProcessor::runSampleEngine (const BlockControl& bc, juce::Aud
 
         float recordedFirst = 0.0f;
         if (recordFirst)
-            recordedFirst = recordSample (sb.frames[0], channels, numChannels, start, level);
+            recordedFirst = recordSample (sb.loopLength[0], channels, numChannels, start, level);
         for (int c = 0; c < 2; ++c)
         {
             sb.writeIndex[c] = loopLines[c].writeIndex;
@@ -97,73 +120,92 @@ void WendrelixAudioProcessor::stepSharedValues (SubBlock& sb, const BlockControl
                                                 double& globalRun, int numEnabled)
 {
     const int n = sb.length;
-    float feedback[SubBlock::kMaxSamples], mix[SubBlock::kMaxSamples], wetGain[SubBlock::kMaxSamples];
-    float loopLength[SubBlock::kMaxSamples], spread[SubBlock::kMaxSamples];
-    float pivot[SubBlock::kMaxSamples], skew[SubBlock::kMaxSamples];
-    nextSmoothedValues (feedbackSmooth, feedback, n);
-    const bool mixHolds = nextSmoothedValues (mixSmooth, mix, n);
-    const auto heldMixGains = equalPowerGains (mix[0]);
-    nextSmoothedValues (wetGainSmooth, wetGain, n);
-    bool holds = nextSmoothedValues (loopLengthSmooth, loopLength, n);
-    holds = nextSmoothedValues (spreadSmooth, spread, n) && holds;
-    holds = nextSmoothedValues (pivotSmooth, pivot, n) && holds;
-    holds = nextSmoothedValues (skewSmooth, skew, n) && holds;
-    sb.geometryHolds = holds;
-
-    const bool fixedRate = bc.globalModRateHz >= 0.0f;
-    const double fixedStep = phaseIncrement ((double) bc.globalModRateHz, sampleRate);
-    for (int i = 0; i < n; ++i)
+    nextSmoothedValues (feedbackSmooth, sb.feedback, n);
+    nextSmoothedValues (wetGainSmooth, sb.wetGain, n);
+    float mix[SubBlock::kMaxSamples];
+    if (nextSmoothedValues (mixSmooth, mix, n))
     {
-        auto& f = sb.frames[i];
-        f.feedback = feedback[i];
-        f.mixGains = mixHolds ? heldMixGains : equalPowerGains (mix[i]);
-        f.wetGain = wetGain[i];
-        f.geometry.loopLength = loopLength[i];
-        f.geometry.spread = spread[i];
-        f.geometry.pivot = pivot[i];
-        f.geometry.skew = skew[i];
-        f.geometry.minSpan = bc.minSpan;
-        f.geometry.loopBufferLength = loopBufferLength;
-
-        // Loop phase and the global modulator run in every sample.
-        phase += 1.0f / f.geometry.loopLength;
-        if (phase >= 1.0f)
-            phase -= 1.0f;
-        f.loopPhase = phase;
-        const double step = fixedRate ? fixedStep : phaseIncrement ((double) globalModRateSmooth.getNextValue(), sampleRate);
-        globalRun = advancePhase (globalRun, step);
-        f.globalRunPhase = globalRun;
+        const auto gains = equalPowerGains (mix[0]);
+        std::fill (sb.mixWet, sb.mixWet + n, gains.wet);
+        std::fill (sb.mixDry, sb.mixDry + n, gains.dry);
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const auto gains = equalPowerGains (mix[i]);
+            sb.mixWet[i] = gains.wet;
+            sb.mixDry[i] = gains.dry;
+        }
     }
 
-    // Every enabled head takes its own step of the global depth, in head order.
+    float spread[SubBlock::kMaxSamples], pivot[SubBlock::kMaxSamples], skew[SubBlock::kMaxSamples];
+    const bool lengthHolds = nextSmoothedValues (loopLengthSmooth, sb.loopLength, n);
+    const bool spreadHolds = takeSmoothedValues (spreadSmooth, spread, n);
+    const bool pivotHolds = takeSmoothedValues (pivotSmooth, pivot, n);
+    const bool skewHolds = takeSmoothedValues (skewSmooth, skew, n);
+    const bool holds = lengthHolds && spreadHolds && pivotHolds && skewHolds;
+    sb.geometryHolds = holds;
+    if (! holds)
+    {
+        spreadHeldValue (spread, n, spreadHolds);
+        spreadHeldValue (pivot, n, pivotHolds);
+        spreadHeldValue (skew, n, skewHolds);
+    }
+    for (int i = 0; i < (holds ? 1 : n); ++i)
+        sb.frames[i].geometry = { sb.loopLength[i], spread[i], pivot[i], skew[i], bc.minSpan, loopBufferLength };
+
+    // The loop phase and the global modulator run in every sample.
+    if (lengthHolds)
+    {
+        phase = advanceLoopPhaseRun (phase, 1.0f / sb.loopLength[0], sb.loopPhase, n);
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            phase += 1.0f / sb.loopLength[i];
+            if (phase >= 1.0f)
+                phase -= 1.0f;
+            sb.loopPhase[i] = phase;
+        }
+    }
+
+    const bool fixedRate = bc.globalModRateHz >= 0.0f;
+    if (fixedRate || ! globalModRateSmooth.isSmoothing())
+    {
+        // A smoother at rest gives its target at every step.
+        const double rate = fixedRate ? (double) bc.globalModRateHz : (double) globalModRateSmooth.getTargetValue();
+        globalRun = advancePhaseRun (globalRun, phaseIncrement (rate, sampleRate), sb.globalRunPhase, n);
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            globalRun = advancePhase (globalRun, phaseIncrement ((double) globalModRateSmooth.getNextValue(), sampleRate));
+            sb.globalRunPhase[i] = globalRun;
+        }
+    }
+
+    // Every enabled head takes its own step of the global depth, in head
+    // order. The fine switch is taken once per sub-block.
     sb.globalDepthHolds = false;
     if (bc.modPerHead <= 0.5f && numEnabled > 0)
     {
-        bool depthHolds = nextSmoothedValues (globalModDepthSmooth, sb.globalDepth, n * numEnabled);
-        float fine[SubBlock::kMaxSamples];
-        bool allFull = true;
-        for (int i = 0; i < n; ++i)
-        {
-            fine[i] = modFineGlobal.load (std::memory_order_relaxed) ? 0.05f : 1.0f;
-            allFull = allFull && fine[i] == 1.0f;
-            depthHolds = depthHolds && fine[i] == fine[0];
-        }
-        // A factor of 1 gives every depth back as it is.
-        if (! allFull)
-            for (int i = 0; i < n; ++i)
-                for (int j = 0; j < numEnabled; ++j)
-                    sb.globalDepth[i * numEnabled + j] *= fine[i];
-        sb.globalDepthHolds = depthHolds;
+        sb.globalDepthHolds = nextSmoothedValues (globalModDepthSmooth, sb.globalDepth, n * numEnabled);
+        if (modFineGlobal.load (std::memory_order_relaxed))
+            for (int j = 0; j < n * numEnabled; ++j)
+                sb.globalDepth[j] *= 0.05f;
     }
 }
 
-float WendrelixAudioProcessor::recordSample (const SubBlockFrame& f, float* const channels[2], int numChannels,
-                                             int sample, float& level)
+float WendrelixAudioProcessor::recordSample (float loopLength, float* const channels[2], int numChannels, int sample,
+                                             float& level)
 {
     // Record the input plus last sample's feedback, or repeat the loop while frozen.
     const bool frozen = freezeLoop.load (std::memory_order_relaxed);
     if (frozen && ! freezeWasOn)
-        frozenLength = f.geometry.loopLength;
+        frozenLength = loopLength;
     freezeWasOn = frozen;
 
     float recorded0 = 0.0f;
@@ -189,30 +231,52 @@ void WendrelixAudioProcessor::recordSubBlock (const SubBlock& sb, float* const c
                                               const float (&feedbackOut)[2][SubBlock::kMaxSamples], float* recorded0,
                                               float& level)
 {
-    // As recordSample, sample by sample; each sample takes the feedback of
-    // the one before it, the first what the last sub-block left.
-    for (int i = 0; i < sb.length; ++i)
-    {
-        const bool frozen = freezeLoop.load (std::memory_order_relaxed);
-        if (frozen && ! freezeWasOn)
-            frozenLength = sb.frames[i].geometry.loopLength;
-        freezeWasOn = frozen;
+    // As recordSample over the sub-block; each sample takes the feedback of
+    // the one before it, the first what the last sub-block left. The freeze
+    // switch is taken once per sub-block.
+    const int n = sb.length;
+    const bool frozen = freezeLoop.load (std::memory_order_relaxed);
+    if (frozen && ! freezeWasOn)
+        frozenLength = sb.loopLength[0];
+    freezeWasOn = frozen;
 
-        float inputPeak = 0.0f;
-        recorded0[i] = 0.0f;
-        for (int c = 0; c < numChannels; ++c)
-        {
-            const float raw = channels[c][sb.start + i];
-            const float in = isFiniteSample (raw) ? raw : 0.0f;
-            const float rec = in + (i == 0 ? recordFeedback[c] : feedbackOut[c][i - 1]);
-            loopLines[c].write (frozen ? readLoopLine (loopLines[c], frozenLength) : rec);
-            if (c == 0)
-                recorded0[i] = rec;
-            inputPeak = std::max (inputPeak, std::abs (in));
-        }
-        level += (inputPeak - level) * (inputPeak > level ? 0.6f : 0.05f);
-        inputLevel.store (level, std::memory_order_relaxed);
+    float in[2][SubBlock::kMaxSamples];
+    float recorded1[SubBlock::kMaxSamples];
+    for (int c = 0; c < numChannels; ++c)
+    {
+        // A non-finite input would live on in every head's filter memory.
+        const float* const raw = channels[c] + sb.start;
+        for (int i = 0; i < n; ++i)
+            in[c][i] = isFiniteSample (raw[i]) ? raw[i] : 0.0f;
+
+        float* const rec = c == 0 ? recorded0 : recorded1;
+        rec[0] = in[c][0] + recordFeedback[c];
+        for (int i = 1; i < n; ++i)
+            rec[i] = in[c][i] + feedbackOut[c][i - 1];
+
+        auto& line = loopLines[c];
+        if (frozen)
+            for (int i = 0; i < n; ++i)
+                line.write (readLoopLine (line, frozenLength));
+        else
+            writeLoopRun (line, rec, n);
     }
+    if (numChannels == 0)
+        std::fill (recorded0, recorded0 + n, 0.0f);
+
+    float peak[SubBlock::kMaxSamples];
+    if (numChannels > 1)
+        for (int i = 0; i < n; ++i)
+            peak[i] = std::max (std::abs (in[0][i]), std::abs (in[1][i]));
+    else if (numChannels == 1)
+        for (int i = 0; i < n; ++i)
+            peak[i] = std::abs (in[0][i]);
+    else
+        std::fill (peak, peak + n, 0.0f);
+
+    for (int i = 0; i < n; ++i)
+        level += (peak[i] - level) * (peak[i] > level ? 0.6f : 0.05f);
+    inputLevel.store (level, std::memory_order_relaxed);
 }
 
 namespace
@@ -302,13 +366,7 @@ void WendrelixAudioProcessor::runHeadFront (int k, int rank, int numEnabled, con
         {
             // The phases step one by one; their sines are looked up four at a time.
             float tremoloPhases[SubBlock::kMaxSamples], ringPhases[SubBlock::kMaxSamples];
-            for (int i = 0; i < n; ++i)
-            {
-                tremolo = advancePhase (tremolo, tremoloStep);
-                ring = advancePhase (ring, ringStep);
-                tremoloPhases[i] = (float) tremolo;
-                ringPhases[i] = (float) ring;
-            }
+            advancePhasePair (tremolo, tremoloStep, ring, ringStep, tremoloPhases, ringPhases, n);
             if (tremoloOn)
             {
                 sinLookupRun (tremoloPhases, r.trem, n);
@@ -327,8 +385,7 @@ void WendrelixAudioProcessor::runHeadFront (int k, int rank, int numEnabled, con
         else
         {
             // Silent oscillators still run, so that they stand where they would.
-            tremolo = advancePhaseBy (tremolo, tremoloStep, n);
-            ring = advancePhaseBy (ring, ringStep, n);
+            advancePhasePair (tremolo, tremoloStep, ring, ringStep, nullptr, nullptr, n);
         }
         tremPhase[k] = tremolo;
         ringPhase[k] = ring;
@@ -418,15 +475,9 @@ void WendrelixAudioProcessor::finishSubBlock (const SubBlock& sb, const BlockCon
     float feedbackOut[2][SubBlock::kMaxSamples];
     const bool boost = bc.fbBoostOn > 0.5f;
     const bool loopFeedbackOn = bc.loopFeedbackOn > 0.5f;
-    float loopLengths[SubBlock::kMaxSamples], amounts[SubBlock::kMaxSamples];
-    for (int i = 0; i < n; ++i)
-    {
-        loopLengths[i] = sb.frames[i].geometry.loopLength;
-        amounts[i] = sb.frames[i].feedback;
-    }
     for (int c = 0; c < numChannels; ++c)
-        feedbackPaths[c].processRun (sb.feedbackSum[c], loopLengths, amounts, feedbackOut[c], n, bc.wetNorm, boost,
-                                     loopFeedbackOn, dcCoeff);
+        feedbackPaths[c].processRun (sb.feedbackSum[c], sb.loopLength, sb.feedback, feedbackOut[c], n, bc.wetNorm,
+                                     boost, loopFeedbackOn, dcCoeff);
 
     float recorded0[SubBlock::kMaxSamples];
     if (recordedFirst)
@@ -437,13 +488,6 @@ void WendrelixAudioProcessor::finishSubBlock (const SubBlock& sb, const BlockCon
         recordFeedback[c] = feedbackOut[c][n - 1];
 
     // The mix reads the input before it is replaced by the output.
-    float wetGains[SubBlock::kMaxSamples], dryGains[SubBlock::kMaxSamples], wetLevels[SubBlock::kMaxSamples];
-    for (int i = 0; i < n; ++i)
-    {
-        wetGains[i] = sb.frames[i].mixGains.wet;
-        dryGains[i] = sb.frames[i].mixGains.dry;
-        wetLevels[i] = sb.frames[i].wetGain;
-    }
     const bool limiterOn = bc.limiterOn > 0.5f;
     for (int c = 0; c < numChannels; ++c)
     {
@@ -451,7 +495,7 @@ void WendrelixAudioProcessor::finishSubBlock (const SubBlock& sb, const BlockCon
         const float* const wet = sb.wetSum[c];
         float mixed[SubBlock::kMaxSamples];
         for (int i = 0; i < n; ++i)
-            mixed[i] = wetGains[i] * (wet[i] / bc.wetNorm) * wetLevels[i] + dryGains[i] * io[i];
+            mixed[i] = sb.mixWet[i] * (wet[i] / bc.wetNorm) * sb.wetGain[i] + sb.mixDry[i] * io[i];
         if (limiterOn)
             limitRun (mixed, n);
 
@@ -471,22 +515,58 @@ void WendrelixAudioProcessor::publishDiskAndScope (const SubBlock& sb, const flo
 {
     // Each degree of the turning loop keeps the sample recorded as the loop
     // entered it; the scope gets every output sample, non-finite ones too.
+    const int n = sb.length;
+    const float* const phases = sb.loopPhase;
     int degree = diskDegree.load (std::memory_order_relaxed);
-    int index = scopeWriteIndex.load (std::memory_order_relaxed);
-    for (int i = 0; i < sb.length; ++i)
+    const auto degreeAt = [phases] (int i) { return (int) (phases[i] * 360.0f); };
+    const auto enter = [&] (int i, int deg)
     {
-        const int deg = (int) (sb.frames[i].loopPhase * 360.0f) % kDiskRingSize;
-        if (deg != degree)
+        deg %= kDiskRingSize;
+        if (deg == degree)
+            return;
+        diskRing[deg].store (isFiniteSample (recorded0[i]) ? recorded0[i] : 0.0f, std::memory_order_relaxed);
+        degree = deg;
+    };
+    if (phases[n - 1] >= phases[0])
+    {
+        // The phase rises through the sub-block without wrapping, so the
+        // degrees rise too: each one the loop enters is found by halving.
+        int i = 0;
+        int deg = degreeAt (0);
+        enter (0, deg);
+        const int last = degreeAt (n - 1);
+        while (deg < last)
         {
-            diskRing[deg].store (isFiniteSample (recorded0[i]) ? recorded0[i] : 0.0f, std::memory_order_relaxed);
-            degree = deg;
-            diskDegree.store (deg, std::memory_order_relaxed);
+            int lo = i + 1, hi = n - 1; // the first sample past degree deg lies in [lo, hi]
+            while (lo < hi)
+            {
+                const int mid = (lo + hi) / 2;
+                if (degreeAt (mid) > deg)
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            i = lo;
+            deg = degreeAt (i);
+            enter (i, deg);
         }
-
-        index = (index + 1) % kScopeRingSize;
-        scopeRing[index].store (output[i], std::memory_order_relaxed);
-        scopeWriteIndex.store (index, std::memory_order_relaxed);
     }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+            enter (i, degreeAt (i));
+    }
+    diskDegree.store (degree, std::memory_order_relaxed);
+
+    // The entries first, then the index of the last.
+    static_assert ((kScopeRingSize & (kScopeRingSize - 1)) == 0);
+    int index = scopeWriteIndex.load (std::memory_order_relaxed);
+    for (int i = 0; i < n; ++i)
+    {
+        index = (index + 1) & (kScopeRingSize - 1);
+        scopeRing[index].store (output[i], std::memory_order_relaxed);
+    }
+    scopeWriteIndex.store (index, std::memory_order_relaxed);
 }
 
 void WendrelixAudioProcessor::publishBlockEnd (const BlockControl& bc)

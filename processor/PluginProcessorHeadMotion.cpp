@@ -31,7 +31,7 @@ bool WendrelixAudioProcessor::moveHead (int k, int rank, int numEnabled, const B
         if (globalMode)
         {
             depth = sb.globalDepth[i * numEnabled + rank];
-            return sb.frames[i].globalRunPhase;
+            return sb.globalRunPhase[i];
         }
         const double step = fixedRate >= 0.0 ? fixedStep : phaseIncrement ((double) r.modRate[i], sampleRate);
         depth = r.modDepth[i] * (modFineHead[k].load (std::memory_order_relaxed) ? 0.05f : 1.0f);

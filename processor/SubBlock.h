@@ -7,17 +7,11 @@
 #include <algorithm>
 
 #include "processor/HeadGeometry.h"
-#include "processor/OutputStage.h"
 #include "processor/ParameterIDs.h"
 
 struct SubBlockFrame
 {
     HeadGeometry geometry;        // loop length, spread, pivot, skew of the sample
-    float loopPhase = 0.0f;
-    double globalRunPhase = 0.0;
-    float feedback = 0.0f;
-    MixGains mixGains;            // equal-power wet and dry gains of the mix
-    float wetGain = 0.0f;
 };
 
 struct SubBlock
@@ -26,7 +20,14 @@ struct SubBlock
 
     int start = 0;                // first sample in the block
     int length = 0;
+    // While the geometry holds, only frames[0].geometry is filled.
     SubBlockFrame frames[kMaxSamples];
+    float loopLength[kMaxSamples] {};
+    float loopPhase[kMaxSamples] {};
+    double globalRunPhase[kMaxSamples] {};
+    float feedback[kMaxSamples] {};
+    float mixWet[kMaxSamples] {}, mixDry[kMaxSamples] {}; // equal-power gains of the mix
+    float wetGain[kMaxSamples] {};
     float globalDepth[kMaxSamples * kNumHeads] {}; // per sample, then per enabled head in head order
     float wetSum[2][kMaxSamples] {};
     float feedbackSum[2][kMaxSamples] {};
