@@ -2,78 +2,193 @@
 // tap), drive, tremolo, ring modulator, resonator, then gain, pan and head
 // gate into the sub-block's wet and feedback sums and the head's meter.
 // Audio thread; no allocation or lock.
+//
+// Every stage but the resonator is memoryless, so a channel runs four samples
+// at a time through all of them in one pass, or in two passes around its
+// resonator. Each lane does what one sample does alone, and the heads add
+// into the sums in head order, so the output is what sample by sample gives;
+// only the meter's sum of magnitudes adds in another order.
 
 #include "processor/PluginProcessor.h"
 
 #include "processor/SoftClipRuns.h"
 #include "processor/VoiceChain.h"
 
+namespace
+{
+// What the stages do to one head in this sub-block, and the per-sample
+// values they take.
+struct VoiceBack
+{
+    bool gated = false;       // the duration gate moves (else it stands open)
+    bool driven = false;
+    bool tremolo = false;
+    bool ring = false;
+    bool weightsHold = false; // gain, pan and head gate the same in every sample
+    float kd = 1.0f, driveNorm = 1.0f, ringMix = 0.0f, heldWeight = 0.0f;
+    const float* durationGate = nullptr;
+    const float* trem = nullptr;
+    const float* ringSin = nullptr;
+    const float* ringGate = nullptr;
+    const float* gain = nullptr;
+    const float* pan = nullptr;
+    const float* gate = nullptr;
+};
+
+// Gates the voice at i (that is the feedback tap) and returns it driven,
+// with tremolo and ring modulation: what the resonator takes.
+float shapeSample (const VoiceBack& b, float* voice, int i) noexcept
+{
+    float v = voice[i];
+    if (b.gated)
+        voice[i] = v = v * b.durationGate[i];
+    float y = b.driven ? softClip (v * b.kd) / b.driveNorm : v;
+    if (b.tremolo)
+        y *= b.trem[i];
+    if (b.ring)
+        y = ringModulate (y, b.ringSin[i], b.ringMix * b.ringGate[i]);
+    return y;
+}
+
+// Weighs the shaped sample y and the tap v at i into the sums; returns |out|.
+float sumSample (const VoiceBack& b, float y, float v, int i, float* wet, float* feedback) noexcept
+{
+    const float weight = b.weightsHold ? b.heldWeight : b.gain[i] * b.pan[i] * b.gate[i];
+    const float out = y * weight;
+    wet[i] += out;
+    feedback[i] += v * weight;
+    return std::abs (out);
+}
+
+#if defined(__SSE2__)
+forcedinline __m128 shapeFour (const VoiceBack& b, float* voice, int i, __m128& v) noexcept
+{
+    v = _mm_loadu_ps (voice + i);
+    if (b.gated)
+    {
+        v = _mm_mul_ps (v, _mm_loadu_ps (b.durationGate + i));
+        _mm_storeu_ps (voice + i, v);
+    }
+    __m128 y = b.driven ? _mm_div_ps (softClip4 (_mm_mul_ps (v, _mm_set1_ps (b.kd))), _mm_set1_ps (b.driveNorm)) : v;
+    if (b.tremolo)
+        y = _mm_mul_ps (y, _mm_loadu_ps (b.trem + i));
+    if (b.ring)
+    {
+        const __m128 m = _mm_mul_ps (_mm_set1_ps (b.ringMix), _mm_loadu_ps (b.ringGate + i));
+        const __m128 blend = _mm_add_ps (_mm_mul_ps (y, _mm_sub_ps (_mm_set1_ps (1.0f), m)),
+                                         _mm_mul_ps (_mm_mul_ps (y, _mm_loadu_ps (b.ringSin + i)), m));
+        // Not "at most the threshold" (a NaN mix blends, as one sample does).
+        const __m128 on = _mm_cmpnle_ps (m, _mm_set1_ps (0.001f));
+        y = _mm_or_ps (_mm_and_ps (on, blend), _mm_andnot_ps (on, y));
+    }
+    return y;
+}
+
+forcedinline void sumFour (const VoiceBack& b, __m128 y, __m128 v, int i, float* wet, float* feedback, __m128& absSum) noexcept
+{
+    const __m128 weight = b.weightsHold ? _mm_set1_ps (b.heldWeight)
+                                        : _mm_mul_ps (_mm_mul_ps (_mm_loadu_ps (b.gain + i), _mm_loadu_ps (b.pan + i)),
+                                                      _mm_loadu_ps (b.gate + i));
+    const __m128 out = _mm_mul_ps (y, weight);
+    _mm_storeu_ps (wet + i, _mm_add_ps (_mm_loadu_ps (wet + i), out));
+    _mm_storeu_ps (feedback + i, _mm_add_ps (_mm_loadu_ps (feedback + i), _mm_mul_ps (v, weight)));
+    absSum = _mm_add_ps (absSum, _mm_andnot_ps (_mm_set1_ps (-0.0f), out));
+}
+#endif
+} // namespace
+
 void WendrelixAudioProcessor::runHeadBack (int k, const BlockControl& bc, SubBlock& sb)
 {
     HeadRun& r = headRuns[k];
     const int n = sb.length;
     const int numVoiceChannels = bc.numChannels > 1 ? 2 : 1;
-    const float drive = bc.headDrive[k];
-    const bool driven = drive > 0.001f;
-    const float kd = 1.0f + 8.0f * drive;
-    const float driveNorm = softClip (kd);
-    const float ringMix = bc.ringMix[k];
     const bool resonatorOn = bc.resMode[k] != 0;
-    const bool durationGateOpen = r.durationGateOpen;
-    const bool tremoloOn = r.tremoloOn;
-    const bool ringOn = r.ringOn;
-    const bool weightsHold = r.weightsHold;
+
+    VoiceBack b;
+    b.gated = ! r.durationGateOpen;
+    b.driven = bc.headDrive[k] > 0.001f;
+    b.kd = 1.0f + 8.0f * bc.headDrive[k];
+    b.driveNorm = softClip (b.kd);
+    b.tremolo = r.tremoloOn;
+    b.ring = r.ringOn;
+    b.ringMix = bc.ringMix[k];
+    b.weightsHold = r.weightsHold;
+    b.durationGate = r.durationGate;
+    b.trem = r.trem;
+    b.ringSin = r.ringSin;
+    b.ringGate = r.ringGate;
+    b.gain = r.gain;
+    b.gate = r.gate;
+    const bool plain = ! (b.gated || b.driven || b.tremolo || b.ring || resonatorOn) && b.weightsHold;
 
     for (int c = 0; c < numVoiceChannels; ++c)
     {
         float* const v = r.voice[c];
-        // The feedback tap: after the duration gate, before the drive.
-        if (! durationGateOpen)
-            for (int i = 0; i < n; ++i)
-                v[i] *= r.durationGate[i];
-
-        float* const y = r.out;
-        if (driven)
-            driveRun (v, y, n, kd, driveNorm);
-        else
-            for (int i = 0; i < n; ++i)
-                y[i] = v[i];
-        if (tremoloOn)
-            for (int i = 0; i < n; ++i)
-                y[i] *= r.trem[i];
-        if (ringOn)
-            for (int i = 0; i < n; ++i)
-                y[i] = ringModulate (y[i], r.ringSin[i], ringMix * r.ringGate[i]);
-        if (resonatorOn)
-            applyResonatorSlot (k, c, y, r.resGate, n, bc);
-
         float* const wet = sb.wetSum[c];
         float* const fb = sb.feedbackSum[c];
-        const float* const pan = r.pan[c];
-        if (weightsHold)
+        b.pan = r.pan[c];
+        b.heldWeight = r.gain[0] * b.pan[0] * r.gate[0];
+        float absSum = 0.0f;
+
+        int fours = 0;
+#if defined(__SSE2__)
+        fours = n & ~3;
+        __m128 absSums = _mm_setzero_ps();
+        if (plain)
         {
-            const float weight = r.gain[0] * pan[0] * r.gate[0];
-            for (int i = 0; i < n; ++i)
+            // The tap itself, weighed: the output and the feedback are the same.
+            const __m128 weight = _mm_set1_ps (b.heldWeight);
+            for (int i = 0; i < fours; i += 4)
             {
-                y[i] *= weight;
-                wet[i] += y[i];
-                fb[i] += v[i] * weight;
+                const __m128 out = _mm_mul_ps (_mm_loadu_ps (v + i), weight);
+                _mm_storeu_ps (wet + i, _mm_add_ps (_mm_loadu_ps (wet + i), out));
+                _mm_storeu_ps (fb + i, _mm_add_ps (_mm_loadu_ps (fb + i), out));
+                absSums = _mm_add_ps (absSums, _mm_andnot_ps (_mm_set1_ps (-0.0f), out));
+            }
+        }
+        else if (! resonatorOn)
+        {
+            for (int i = 0; i < fours; i += 4)
+            {
+                __m128 tap;
+                const __m128 y = shapeFour (b, v, i, tap);
+                sumFour (b, y, tap, i, wet, fb, absSums);
             }
         }
         else
         {
-            for (int i = 0; i < n; ++i)
+            for (int i = 0; i < fours; i += 4)
             {
-                const float weight = r.gain[i] * pan[i] * r.gate[i];
-                y[i] *= weight;
-                wet[i] += y[i];
-                fb[i] += v[i] * weight;
+                __m128 tap;
+                _mm_storeu_ps (r.out + i, shapeFour (b, v, i, tap));
             }
         }
-
-        float absSum = 0.0f;
-        for (int i = 0; i < n; ++i)
-            absSum += std::abs (y[i]);
+#endif
+        if (! resonatorOn)
+        {
+            for (int i = fours; i < n; ++i)
+            {
+                const float y = shapeSample (b, v, i); // gates v[i] first
+                absSum += sumSample (b, y, v[i], i, wet, fb);
+            }
+        }
+        else
+        {
+            for (int i = fours; i < n; ++i)
+                r.out[i] = shapeSample (b, v, i);
+            applyResonatorSlot (k, c, r.out, r.resGate, n, bc);
+#if defined(__SSE2__)
+            for (int i = 0; i < fours; i += 4)
+                sumFour (b, _mm_loadu_ps (r.out + i), _mm_loadu_ps (v + i), i, wet, fb, absSums);
+#endif
+            for (int i = fours; i < n; ++i)
+                absSum += sumSample (b, r.out[i], v[i], i, wet, fb);
+        }
+#if defined(__SSE2__)
+        alignas (16) float lanes[4];
+        _mm_store_ps (lanes, absSums);
+        absSum += (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+#endif
         (c == 0 ? headAbsSumL : headAbsSumR)[k] += absSum;
     }
 }
