@@ -159,8 +159,9 @@ private:
     void publishBlockEnd (const BlockControl&);
 
     // ---- Resonator slot of the voice chain ----
-    void applyResonatorSlot (int head, int channel, float* samples, const float* gates, int numSamples,
-                             const BlockControl&) noexcept;
+    // The head's resonators over its shaped voice; right is null for a mono buffer.
+    void applyResonatorSlots (int head, float* left, float* right, const float* gates, int numSamples,
+                              const BlockControl&) noexcept;
     void clearResonators() noexcept;
     void prepareResonators (double newSampleRate);
 

@@ -94,7 +94,90 @@ forcedinline void sumFour (const VoiceBack& b, __m128 y, __m128 v, int i, float*
     _mm_storeu_ps (feedback + i, _mm_add_ps (_mm_loadu_ps (feedback + i), _mm_mul_ps (v, weight)));
     absSum = _mm_add_ps (absSum, _mm_andnot_ps (_mm_set1_ps (-0.0f), out));
 }
+
+// The four lanes of a meter sum added up.
+float laneSum (__m128 lanes) noexcept
+{
+    alignas (16) float l[4];
+    _mm_store_ps (l, lanes);
+    return (l[0] + l[1]) + (l[2] + l[3]);
+}
 #endif
+
+// The whole chain but the resonator in one pass; returns the sum of |out|.
+float voiceIntoSums (const VoiceBack& b, bool plain, float* v, float* wet, float* fb, int n) noexcept
+{
+    int i = 0;
+    float tail = 0.0f;
+#if defined(__SSE2__)
+    __m128 absSums = _mm_setzero_ps();
+    if (plain)
+    {
+        // The tap itself, weighed: the output and the feedback are the same.
+        const __m128 weight = _mm_set1_ps (b.heldWeight);
+        for (; i + 4 <= n; i += 4)
+        {
+            const __m128 out = _mm_mul_ps (_mm_loadu_ps (v + i), weight);
+            _mm_storeu_ps (wet + i, _mm_add_ps (_mm_loadu_ps (wet + i), out));
+            _mm_storeu_ps (fb + i, _mm_add_ps (_mm_loadu_ps (fb + i), out));
+            absSums = _mm_add_ps (absSums, _mm_andnot_ps (_mm_set1_ps (-0.0f), out));
+        }
+    }
+    else
+    {
+        for (; i + 4 <= n; i += 4)
+        {
+            __m128 tap;
+            const __m128 y = shapeFour (b, v, i, tap);
+            sumFour (b, y, tap, i, wet, fb, absSums);
+        }
+    }
+#else
+    juce::ignoreUnused (plain);
+#endif
+    for (; i < n; ++i)
+    {
+        const float y = shapeSample (b, v, i); // gates v[i] first
+        tail += sumSample (b, y, v[i], i, wet, fb);
+    }
+#if defined(__SSE2__)
+    tail += laneSum (absSums);
+#endif
+    return tail;
+}
+
+// The chain up to the resonator: the gated tap stays in v, the shaped voice goes to y.
+void shapeVoice (const VoiceBack& b, float* v, float* y, int n) noexcept
+{
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4)
+    {
+        __m128 tap;
+        _mm_storeu_ps (y + i, shapeFour (b, v, i, tap));
+    }
+#endif
+    for (; i < n; ++i)
+        y[i] = shapeSample (b, v, i);
+}
+
+// The chain after the resonator; returns the sum of |out|.
+float shapedIntoSums (const VoiceBack& b, const float* y, const float* v, float* wet, float* fb, int n) noexcept
+{
+    int i = 0;
+    float tail = 0.0f;
+#if defined(__SSE2__)
+    __m128 absSums = _mm_setzero_ps();
+    for (; i + 4 <= n; i += 4)
+        sumFour (b, _mm_loadu_ps (y + i), _mm_loadu_ps (v + i), i, wet, fb, absSums);
+#endif
+    for (; i < n; ++i)
+        tail += sumSample (b, y[i], v[i], i, wet, fb);
+#if defined(__SSE2__)
+    tail += laneSum (absSums);
+#endif
+    return tail;
+}
 } // namespace
 
 void WendrelixAudioProcessor::runHeadBack (int k, const BlockControl& bc, SubBlock& sb)
@@ -119,76 +202,36 @@ void WendrelixAudioProcessor::runHeadBack (int k, const BlockControl& bc, SubBlo
     b.ringGate = r.ringGate;
     b.gain = r.gain;
     b.gate = r.gate;
-    const bool plain = ! (b.gated || b.driven || b.tremolo || b.ring || resonatorOn) && b.weightsHold;
+    const bool plain = ! (b.gated || b.driven || b.tremolo || b.ring) && b.weightsHold;
 
-    for (int c = 0; c < numVoiceChannels; ++c)
+    float absSums[2] = {};
+    const auto weighChannel = [&] (int c)
     {
-        float* const v = r.voice[c];
-        float* const wet = sb.wetSum[c];
-        float* const fb = sb.feedbackSum[c];
         b.pan = r.pan[c];
         b.heldWeight = r.gain[0] * b.pan[0] * r.gate[0];
-        float absSum = 0.0f;
-
-        int fours = 0;
-#if defined(__SSE2__)
-        fours = n & ~3;
-        __m128 absSums = _mm_setzero_ps();
-        if (plain)
+    };
+    if (resonatorOn)
+    {
+        // Both channels' resonators run together, between the shaping and the sums.
+        float shapedRight[SubBlock::kMaxSamples];
+        float* const shaped[2] = { r.out, shapedRight };
+        for (int c = 0; c < numVoiceChannels; ++c)
+            shapeVoice (b, r.voice[c], shaped[c], n);
+        applyResonatorSlots (k, shaped[0], numVoiceChannels > 1 ? shaped[1] : nullptr, r.resGate, n, bc);
+        for (int c = 0; c < numVoiceChannels; ++c)
         {
-            // The tap itself, weighed: the output and the feedback are the same.
-            const __m128 weight = _mm_set1_ps (b.heldWeight);
-            for (int i = 0; i < fours; i += 4)
-            {
-                const __m128 out = _mm_mul_ps (_mm_loadu_ps (v + i), weight);
-                _mm_storeu_ps (wet + i, _mm_add_ps (_mm_loadu_ps (wet + i), out));
-                _mm_storeu_ps (fb + i, _mm_add_ps (_mm_loadu_ps (fb + i), out));
-                absSums = _mm_add_ps (absSums, _mm_andnot_ps (_mm_set1_ps (-0.0f), out));
-            }
+            weighChannel (c);
+            absSums[c] = shapedIntoSums (b, shaped[c], r.voice[c], sb.wetSum[c], sb.feedbackSum[c], n);
         }
-        else if (! resonatorOn)
-        {
-            for (int i = 0; i < fours; i += 4)
-            {
-                __m128 tap;
-                const __m128 y = shapeFour (b, v, i, tap);
-                sumFour (b, y, tap, i, wet, fb, absSums);
-            }
-        }
-        else
-        {
-            for (int i = 0; i < fours; i += 4)
-            {
-                __m128 tap;
-                _mm_storeu_ps (r.out + i, shapeFour (b, v, i, tap));
-            }
-        }
-#endif
-        if (! resonatorOn)
-        {
-            for (int i = fours; i < n; ++i)
-            {
-                const float y = shapeSample (b, v, i); // gates v[i] first
-                absSum += sumSample (b, y, v[i], i, wet, fb);
-            }
-        }
-        else
-        {
-            for (int i = fours; i < n; ++i)
-                r.out[i] = shapeSample (b, v, i);
-            applyResonatorSlot (k, c, r.out, r.resGate, n, bc);
-#if defined(__SSE2__)
-            for (int i = 0; i < fours; i += 4)
-                sumFour (b, _mm_loadu_ps (r.out + i), _mm_loadu_ps (v + i), i, wet, fb, absSums);
-#endif
-            for (int i = fours; i < n; ++i)
-                absSum += sumSample (b, r.out[i], v[i], i, wet, fb);
-        }
-#if defined(__SSE2__)
-        alignas (16) float lanes[4];
-        _mm_store_ps (lanes, absSums);
-        absSum += (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
-#endif
-        (c == 0 ? headAbsSumL : headAbsSumR)[k] += absSum;
     }
+    else
+    {
+        for (int c = 0; c < numVoiceChannels; ++c)
+        {
+            weighChannel (c);
+            absSums[c] = voiceIntoSums (b, plain, r.voice[c], sb.wetSum[c], sb.feedbackSum[c], n);
+        }
+    }
+    headAbsSumL[k] += absSums[0];
+    headAbsSumR[k] += absSums[1];
 }

@@ -4,14 +4,20 @@
 
 #include "processor/PluginProcessor.h"
 
-void WendrelixAudioProcessor::applyResonatorSlot (int head, int channel, float* samples, const float* gates,
-                                                  int numSamples, const BlockControl& bc) noexcept
+void WendrelixAudioProcessor::applyResonatorSlots (int head, float* left, float* right, const float* gates,
+                                                   int numSamples, const BlockControl& bc) noexcept
 {
     float mixes[SubBlock::kMaxSamples];
     for (int i = 0; i < numSamples; ++i)
         mixes[i] = bc.resMix[head] * gates[i];
-    resonators[2 * head + channel].processRun (samples, mixes, numSamples, bc.resMode[head], bc.resPitchHz[head],
-                                               (float) sampleRate, bc.resDecay[head]);
+    auto& leftResonator = resonators[2 * head];
+    const float rate = (float) sampleRate;
+    if (right != nullptr)
+        Resonator::processRunPair (leftResonator, resonators[2 * head + 1], left, right, mixes, numSamples,
+                                   bc.resMode[head], bc.resPitchHz[head], rate, bc.resDecay[head]);
+    else
+        leftResonator.processRun (left, mixes, numSamples, bc.resMode[head], bc.resPitchHz[head], rate,
+                                  bc.resDecay[head]);
 }
 
 void WendrelixAudioProcessor::clearResonators() noexcept

@@ -1,5 +1,6 @@
 #include "processor/Resonator.h"
 
+#include "processor/ModalBankPair.h"
 #include "processor/SaturateRun.h"
 
 #include <algorithm>
@@ -113,6 +114,33 @@ void Resonator::processRun (float* samples, const float* mixes, int n, int mode,
         processDelayLineRun<pipe> (samples, mixes, first, n, freq, sampleRate, decay);
     else if (mode == karplusStrong)
         processDelayLineRun<karplusStrong> (samples, mixes, first, n, freq, sampleRate, decay);
+}
+
+void Resonator::processRunPair (Resonator& left, Resonator& right, float* leftSamples, float* rightSamples,
+                                const float* mixes, int n, int mode, float freq, float sampleRate, float decay) noexcept
+{
+    if (! isModal (mode) || left.length < 1 || right.length < 1)
+    {
+        left.processRun (leftSamples, mixes, n, mode, freq, sampleRate, decay);
+        right.processRun (rightSamples, mixes, n, mode, freq, sampleRate, decay);
+        return;
+    }
+    int first = 0;
+    while (first < n && mixes[first] < 0.001f)
+        ++first;
+    if (first == n)
+        return;
+
+    const float scaled = scaledModalDecay (mode, decay);
+    for (auto* r : { &left, &right })
+        if (mode != r->cachedMode || freq != r->cachedFreq || scaled != r->cachedDecay)
+            r->rebuildModes (mode, freq, scaled, sampleRate);
+    const auto view = [] (Resonator& r)
+    { return ModalBankView { r.modes.b0, r.modes.a1, r.modes.a2, r.modes.y1, r.modes.y2, r.bankGain }; };
+    if (wideModalPairsAvailable())
+        processModalPairWide (view (left), view (right), leftSamples, rightSamples, mixes, first, n);
+    else
+        processModalPair (view (left), view (right), leftSamples, rightSamples, mixes, first, n);
 }
 
 template <int model>

@@ -58,6 +58,12 @@ public:
     void processRun (float* samples, const float* mixes, int n, int mode, float freq, float sampleRate,
                      float decay) noexcept;
 
+    // processRun of a head's two channels, left and right, with the same
+    // settings and mixes; a modal model runs both banks in one pass.
+    static void processRunPair (Resonator& left, Resonator& right, float* leftSamples, float* rightSamples,
+                                const float* mixes, int n, int mode, float freq, float sampleRate,
+                                float decay) noexcept;
+
     // Recomputes the twelve modal filters unless (mode, freq, decay) is the
     // cached triple; decay is the model's scaled decay in seconds.
     void rebuildModes (int mode, float freq, float decay, float sampleRate) noexcept;

@@ -9,6 +9,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include "processor/ModalBankPair.h"
 #include "processor/Resonator.h"
 #include "processor/SaturateRun.h"
 #include "support/ReferenceResonator.h"
@@ -519,4 +520,85 @@ TEST (Resonator, EveryModelFollowsTheDoublePrecisionReference)
             EXPECT_GT (peak, 0.01) << "mode " << mode << " pitch " << pitch;
             EXPECT_LE (worst, 2e-6 * peak) << "mode " << mode << " pitch " << pitch;
         }
+}
+
+TEST (Resonator, BothChannelsRunTogetherWithTheOneChannelValues)
+{
+    // A head's two channels through one pair call, against each channel on
+    // its own: different inputs, the mix dipping under its threshold, runs of
+    // several lengths, every model (the modal ones share one pass).
+    const float rate = 48000.0f;
+    juce::Random rnd (23);
+    for (const int mode : kAllModels)
+    {
+        Resonator pair[2], alone[2];
+        for (auto* r : { &pair[0], &pair[1], &alone[0], &alone[1] })
+            r->prepare (rate);
+        int at = 0;
+        for (const int n : { 64, 1, 17, 64, 3, 40, 64, 64 })
+        {
+            std::vector<float> samples[2], mixes ((size_t) n);
+            for (auto& s : samples)
+                s.resize ((size_t) n);
+            for (int i = 0; i < n; ++i, ++at)
+            {
+                samples[0][(size_t) i] = at < 300 ? 0.8f * (rnd.nextFloat() - 0.5f) : 0.0f;
+                samples[1][(size_t) i] = at < 300 ? 0.5f * (rnd.nextFloat() - 0.5f) : 0.0f;
+                mixes[(size_t) i] = (at / 9) % 6 == 0 ? 0.0005f : 0.2f + 0.8f * rnd.nextFloat();
+            }
+            std::vector<float> expected[2] = { samples[0], samples[1] };
+            for (int c = 0; c < 2; ++c)
+                alone[c].processRun (expected[c].data(), mixes.data(), n, mode, 440.0f, rate, 1.2f);
+            Resonator::processRunPair (pair[0], pair[1], samples[0].data(), samples[1].data(), mixes.data(), n, mode,
+                                       440.0f, rate, 1.2f);
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ (samples[c][(size_t) i], expected[c][(size_t) i])
+                        << "mode " << mode << " channel " << c << " sample " << at - n + i;
+        }
+    }
+}
+
+TEST (Resonator, ModalPairsGiveTheSameValuesInEveryRegisterWidth)
+{
+    // The SSE2 pass and, where the processor has AVX, the wide one, on banks
+    // of each modal model with their own coefficients per channel.
+    if (! wideModalPairsAvailable())
+        GTEST_SKIP() << "no AVX on this processor";
+    const float rate = 44100.0f;
+    const int modal[] = { Resonator::bell, Resonator::marimba, Resonator::beam, Resonator::membrane };
+    for (const int mode : modal)
+    {
+        Resonator banks[2][2];
+        for (int path = 0; path < 2; ++path)
+        {
+            banks[path][0].rebuildModes (mode, 300.0f, 0.4f, rate);
+            banks[path][1].rebuildModes (mode, 700.0f, 0.3f, rate);
+        }
+        const auto view = [] (Resonator& r, float gain)
+        { return ModalBankView { r.modes.b0, r.modes.a1, r.modes.a2, r.modes.y1, r.modes.y2, gain }; };
+        juce::Random rnd (29);
+        for (int block = 0; block < 20; ++block)
+        {
+            std::vector<float> in[2], mixes (64);
+            for (auto& s : in)
+            {
+                s.resize (64);
+                for (auto& x : s)
+                    x = block < 4 ? rnd.nextFloat() - 0.5f : 0.0f;
+            }
+            for (size_t i = 0; i < mixes.size(); ++i)
+                mixes[i] = i % 13 == 5 ? 0.0f : 0.9f;
+            std::vector<float> narrow[2] = { in[0], in[1] }, wide[2] = { in[0], in[1] };
+            processModalPair (view (banks[0][0], 2.5f), view (banks[0][1], 1.5f), narrow[0].data(), narrow[1].data(),
+                              mixes.data(), block % 3, 64);
+            processModalPairWide (view (banks[1][0], 2.5f), view (banks[1][1], 1.5f), wide[0].data(), wide[1].data(),
+                                  mixes.data(), block % 3, 64);
+            for (int c = 0; c < 2; ++c)
+            {
+                ASSERT_EQ (narrow[c], wide[c]) << "mode " << mode << " block " << block << " channel " << c;
+                ASSERT_TRUE (std::any_of (narrow[c].begin(), narrow[c].end(), [] (float x) { return x != 0.0f; }));
+            }
+        }
+    }
 }

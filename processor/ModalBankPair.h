@@ -1,0 +1,31 @@
+#pragma once
+// Both channels of a head's modal bank in one pass: twelve two-pole filters
+// per channel, y = b0 x - a1 y1 - a2 y2, summed and blended with the input.
+// Each filter does what the one-channel code does and the bank sums in the
+// same order, so the values are the same. A wide path (AVX, chosen at run
+// time) holds four filters of each channel per register, the other eight per
+// channel in SSE2. Audio thread; samples in place.
+
+// One channel's bank: its coefficients and memories (twelve of each) and the
+// level its sum is scaled by.
+struct ModalBankView
+{
+    const float* b0;
+    const float* a1;
+    const float* a2;
+    float* y1;
+    float* y2;
+    float gain;
+};
+
+// Samples first..n-1 of both channels; a sample whose mix is under 0.001
+// passes and moves nothing.
+void processModalPair (const ModalBankView& left, const ModalBankView& right, float* leftSamples,
+                       float* rightSamples, const float* mixes, int first, int n) noexcept;
+
+// Whether this processor runs processModalPairWide (asked once).
+bool wideModalPairsAvailable() noexcept;
+
+// processModalPair eight filters per register; only where wideModalPairsAvailable().
+void processModalPairWide (const ModalBankView& left, const ModalBankView& right, float* leftSamples,
+                           float* rightSamples, const float* mixes, int first, int n) noexcept;
