@@ -16,7 +16,7 @@ struct SubBlockFrame
 
 struct SubBlock
 {
-    static constexpr int kMaxSamples = 64;
+    static constexpr int kMaxSamples = 128;
 
     int start = 0;                // first sample in the block
     int length = 0;
