@@ -6,6 +6,8 @@
 
 #include "processor/ModalBankPair.h"
 
+#include <algorithm>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 
@@ -19,6 +21,7 @@ __attribute__ ((target ("avx"))) void processModalPairWide (const ModalBankView&
                                                              float* leftSamples, float* rightSamples,
                                                              const float* mixes, int first, int n) noexcept
 {
+    constexpr int kStretch = 16;
     alignas (32) float b0[3][8], a1[3][8], a2[3][8];
     __m256 y1[3], y2[3];
     for (int j = 0; j < 3; ++j)
@@ -37,32 +40,64 @@ __attribute__ ((target ("avx"))) void processModalPairWide (const ModalBankView&
         y2[j] = _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (left.y2 + 4 * j)),
                                       _mm_loadu_ps (right.y2 + 4 * j), 1);
     }
-    for (int i = first; i < n; ++i)
+
+    // Each sample's four lane sums of each channel: left in 0..3, right in 4..7.
+    alignas (32) float sums[kStretch][8];
+    const ModalBankView* const banks[2] = { &left, &right };
+    float* const samples[2] = { leftSamples, rightSamples };
+    for (int start = first; start < n; start += kStretch)
     {
-        const float mix = mixes[i];
-        if (mix < 0.001f)
-            continue;
-        const float inL = leftSamples[i], inR = rightSamples[i];
-        const __m256 x = _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_set1_ps (inL)), _mm_set1_ps (inR), 1);
-        __m256 sum = _mm256_setzero_ps();
-        for (int j = 0; j < 3; ++j)
+        const int count = std::min (kStretch, n - start);
+        for (int s = 0; s < count; ++s)
         {
-            const __m256 y = _mm256_sub_ps (_mm256_sub_ps (_mm256_mul_ps (_mm256_load_ps (b0[j]), x),
-                                                           _mm256_mul_ps (_mm256_load_ps (a1[j]), y1[j])),
-                                            _mm256_mul_ps (_mm256_load_ps (a2[j]), y2[j]));
-            y2[j] = y1[j];
-            y1[j] = y;
-            sum = _mm256_add_ps (sum, y);
+            const int i = start + s;
+            if (mixes[i] < 0.001f)
+            {
+                _mm256_store_ps (sums[s], _mm256_setzero_ps());
+                continue;
+            }
+            const __m256 x = _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_set1_ps (leftSamples[i])),
+                                                   _mm_set1_ps (rightSamples[i]), 1);
+            __m256 sum = _mm256_setzero_ps();
+            for (int j = 0; j < 3; ++j)
+            {
+                const __m256 y = _mm256_sub_ps (_mm256_sub_ps (_mm256_mul_ps (_mm256_load_ps (b0[j]), x),
+                                                               _mm256_mul_ps (_mm256_load_ps (a1[j]), y1[j])),
+                                                _mm256_mul_ps (_mm256_load_ps (a2[j]), y2[j]));
+                y2[j] = y1[j];
+                y1[j] = y;
+                sum = _mm256_add_ps (sum, y);
+            }
+            _mm256_store_ps (sums[s], sum);
         }
-        // Each channel's four lane sums as (s0 + s1) + (s2 + s3), both at once.
-        const __m128 sumL = _mm256_castps256_ps128 (sum), sumR = _mm256_extractf128_ps (sum, 1);
-        const __m128 low = _mm_unpacklo_ps (sumL, sumR), high = _mm_unpackhi_ps (sumL, sumR);
-        const __m128 pairs = _mm_add_ps (_mm_movelh_ps (low, high), _mm_movehl_ps (high, low));
-        alignas (16) float totals[4];
-        _mm_store_ps (totals, _mm_add_ps (pairs, _mm_movehl_ps (pairs, pairs)));
-        const float outL = totals[0] * left.gain, outR = totals[1] * right.gain;
-        leftSamples[i] = inL + (outL - inL) * mix;
-        rightSamples[i] = inR + (outR - inR) * mix;
+        for (int c = 0; c < 2; ++c)
+        {
+            const float gain = banks[c]->gain;
+            float* const io = samples[c] + start;
+            const float* const mix = mixes + start;
+            int s = 0;
+            for (; s + 4 <= count; s += 4)
+            {
+                // Rows of lane sums become columns, so each lane adds one sample's total.
+                __m128 r0 = _mm_load_ps (sums[s] + 4 * c), r1 = _mm_load_ps (sums[s + 1] + 4 * c);
+                __m128 r2 = _mm_load_ps (sums[s + 2] + 4 * c), r3 = _mm_load_ps (sums[s + 3] + 4 * c);
+                _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+                const __m128 totals = _mm_add_ps (_mm_add_ps (r0, r1), _mm_add_ps (r2, r3));
+                const __m128 in = _mm_loadu_ps (io + s), m = _mm_loadu_ps (mix + s);
+                const __m128 out = _mm_mul_ps (totals, _mm_set1_ps (gain));
+                const __m128 blended = _mm_add_ps (in, _mm_mul_ps (_mm_sub_ps (out, in), m));
+                const __m128 sounds = _mm_cmpnlt_ps (m, _mm_set1_ps (0.001f));
+                _mm_storeu_ps (io + s, _mm_or_ps (_mm_and_ps (sounds, blended), _mm_andnot_ps (sounds, in)));
+            }
+            for (; s < count; ++s)
+            {
+                if (mix[s] < 0.001f)
+                    continue;
+                const float* const l = sums[s] + 4 * c;
+                const float in = io[s];
+                io[s] = in + (((l[0] + l[1]) + (l[2] + l[3])) * gain - in) * mix[s];
+            }
+        }
     }
     for (int j = 0; j < 3; ++j)
     {

@@ -2,6 +2,7 @@
 
 #include "processor/ModalBankPair.h"
 #include "processor/SaturateRun.h"
+#include "processor/SaturateRunWide.h"
 
 #include <algorithm>
 #include <cmath>
@@ -194,7 +195,10 @@ void Resonator::processDelayLineRun (float* samples, const float* mixes, int fir
                 for (j = 0; j < count; ++j)
                     fed[j] = io[j] + loop * fed[j];
             }
-            saturateRun (fed, count);
+            if (wideSaturationAvailable())
+                saturateRunWide (fed, count);
+            else
+                saturateRun (fed, count);
             writeRing (line, length, w, fed, count);
             w += count;
             if (w >= length)

@@ -12,6 +12,7 @@
 #include "processor/ModalBankPair.h"
 #include "processor/Resonator.h"
 #include "processor/SaturateRun.h"
+#include "processor/SaturateRunWide.h"
 #include "support/ReferenceResonator.h"
 
 namespace
@@ -601,4 +602,28 @@ TEST (Resonator, ModalPairsGiveTheSameValuesInEveryRegisterWidth)
             }
         }
     }
+}
+
+TEST (Resonator, SaturationGivesTheSameFloatsInEveryRegisterWidth)
+{
+    // Where the processor has AVX, eight at a time against four at a time:
+    // a sweep of magnitudes of both signs with infinities, NaN and zeros
+    // among them, in runs of every length up to 17 (the tail included).
+    if (! wideSaturationAvailable())
+        GTEST_SKIP() << "no AVX on this processor";
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> values;
+    for (float x = 1.0e-7f; x < 40.0f; x *= 1.0007f)
+        values.insert (values.end(), { x, -x });
+    values.insert (values.end(), { inf, -inf, nan, 0.0f, -0.0f, 10.0f, -10.0f, 9.9999f });
+    for (int n = 1; n <= 17; ++n)
+        for (size_t at = 0; at + (size_t) n <= values.size(); at += (size_t) n)
+        {
+            std::vector<float> four (values.begin() + (long) at, values.begin() + (long) at + n), eight = four;
+            saturateRun (four.data(), n);
+            saturateRunWide (eight.data(), n);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ (std::memcmp (&four[(size_t) i], &eight[(size_t) i], sizeof (float)), 0)
+                    << "x " << values[at + (size_t) i] << ": " << four[(size_t) i] << " vs " << eight[(size_t) i];
+        }
 }
