@@ -114,14 +114,21 @@ float voiceIntoSums (const VoiceBack& b, bool plain, float* v, float* wet, float
     if (plain)
     {
         // The tap itself, weighed: the output and the feedback are the same.
-        const __m128 weight = _mm_set1_ps (b.heldWeight);
-        for (; i + 4 <= n; i += 4)
+        const __m128 weight = _mm_set1_ps (b.heldWeight), signBit = _mm_set1_ps (-0.0f);
+        const auto four = [&] (int at)
         {
-            const __m128 out = _mm_mul_ps (_mm_loadu_ps (v + i), weight);
-            _mm_storeu_ps (wet + i, _mm_add_ps (_mm_loadu_ps (wet + i), out));
-            _mm_storeu_ps (fb + i, _mm_add_ps (_mm_loadu_ps (fb + i), out));
-            absSums = _mm_add_ps (absSums, _mm_andnot_ps (_mm_set1_ps (-0.0f), out));
+            const __m128 out = _mm_mul_ps (_mm_loadu_ps (v + at), weight);
+            _mm_storeu_ps (wet + at, _mm_add_ps (_mm_loadu_ps (wet + at), out));
+            _mm_storeu_ps (fb + at, _mm_add_ps (_mm_loadu_ps (fb + at), out));
+            absSums = _mm_add_ps (absSums, _mm_andnot_ps (signBit, out));
+        };
+        for (; i + 8 <= n; i += 8)
+        {
+            four (i);
+            four (i + 4);
         }
+        for (; i + 4 <= n; i += 4)
+            four (i);
     }
     else
     {
@@ -190,8 +197,11 @@ void WendrelixAudioProcessor::runHeadBack (int k, const BlockControl& bc, SubBlo
     VoiceBack b;
     b.gated = ! r.durationGateOpen;
     b.driven = bc.headDrive[k] > 0.001f;
-    b.kd = 1.0f + 8.0f * bc.headDrive[k];
-    b.driveNorm = softClip (b.kd);
+    if (b.driven)
+    {
+        b.kd = 1.0f + 8.0f * bc.headDrive[k];
+        b.driveNorm = softClip (b.kd);
+    }
     b.tremolo = r.tremoloOn;
     b.ring = r.ringOn;
     b.ringMix = bc.ringMix[k];
