@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 struct HeadGeometry
 {
     float loopLength = 1.0f;   // L this sample
@@ -70,6 +74,46 @@ inline ReadDistances headReadDistancesAt (float place, const HeadGeometry& g, fl
 
     const float d = limitReadDistance (centre + w * E, g);
     return { limitReadDistance (d + offsetL * halfSpacing, g), limitReadDistance (d + offsetR * halfSpacing, g) };
+}
+
+// headReadDistancesAt for n samples of one loop shape and one place, four
+// at a time with the same steps, so the same values.
+inline void headReadDistancesRun (float place, const HeadGeometry& g, const float* depths, const float* waves,
+                                  const float* offsets, const float* offsetsL, const float* offsetsR, float* left,
+                                  float* right, int n) noexcept
+{
+    const float L = g.loopLength;
+    const float excursionScale = 0.12f * L;
+    const float halfSpacing = 0.5f * (g.spread * L / 7.0f);
+    const float maxDistance = (float) (g.loopBufferLength - 2);
+    int i = 0;
+#if defined(__SSE2__)
+    // Where a < b take b, else the smaller of x and m: the scalar code's
+    // "if (x < lo) lo; else min (x, m)" (min (x, m) keeps x unless m < x).
+    const auto limit = [] (__m128 x, __m128 lo, __m128 m)
+    {
+        const __m128 below = _mm_cmplt_ps (x, lo);
+        return _mm_or_ps (_mm_and_ps (below, lo), _mm_andnot_ps (below, _mm_min_ps (m, x)));
+    };
+    const __m128 placeV = _mm_set1_ps (place), scaleV = _mm_set1_ps (excursionScale);
+    const __m128 halfV = _mm_set1_ps (halfSpacing), lengthV = _mm_set1_ps (L);
+    const __m128 minV = _mm_set1_ps (g.minSpan), maxV = _mm_set1_ps (maxDistance);
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 E = _mm_mul_ps (scaleV, _mm_loadu_ps (depths + i));
+        __m128 centre = _mm_add_ps (placeV, _mm_mul_ps (_mm_loadu_ps (offsets + i), halfV));
+        centre = limit (centre, _mm_add_ps (E, minV), _mm_sub_ps (lengthV, E));
+        const __m128 d = limit (_mm_add_ps (centre, _mm_mul_ps (_mm_loadu_ps (waves + i), E)), minV, maxV);
+        _mm_storeu_ps (left + i, limit (_mm_add_ps (d, _mm_mul_ps (_mm_loadu_ps (offsetsL + i), halfV)), minV, maxV));
+        _mm_storeu_ps (right + i, limit (_mm_add_ps (d, _mm_mul_ps (_mm_loadu_ps (offsetsR + i), halfV)), minV, maxV));
+    }
+#endif
+    for (; i < n; ++i)
+    {
+        const auto d = headReadDistancesAt (place, g, depths[i], waves[i], offsets[i], offsetsL[i], offsetsR[i]);
+        left[i] = d.left;
+        right[i] = d.right;
+    }
 }
 
 // The same for head k at its own place.

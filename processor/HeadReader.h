@@ -6,6 +6,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include "processor/EngineMath.h"
+#include "processor/SinLookupRun.h"
 
 struct HeadRead
 {
@@ -16,12 +17,61 @@ struct HeadRead
     float fromRight = 0.0f;
 };
 
+// A linear ramp towards a target over a fixed number of samples, step for
+// step as juce::SmoothedValue<float> (linear) computes it, with its state in
+// the open so that a run of samples can keep it in registers.
+struct ReadGlide
+{
+    float current = 0.0f;
+    float target = 0.0f;
+    float step = 0.0f;
+    int countdown = 0;
+    int stepsToTarget = 0;
+
+    void reset (double sampleRate, double rampSeconds) noexcept
+    {
+        stepsToTarget = (int) std::floor (rampSeconds * sampleRate);
+        setCurrentAndTargetValue (target);
+    }
+    void setCurrentAndTargetValue (float x) noexcept
+    {
+        current = target = x;
+        countdown = 0;
+    }
+    void setTargetValue (float x) noexcept
+    {
+        if (x == target)
+            return;
+        if (stepsToTarget <= 0)
+        {
+            setCurrentAndTargetValue (x);
+            return;
+        }
+        target = x;
+        countdown = stepsToTarget;
+        step = (target - current) / (float) countdown;
+    }
+    float getNextValue() noexcept
+    {
+        if (countdown <= 0)
+            return target;
+        if (--countdown > 0)
+            current += step;
+        else
+            current = target;
+        return current;
+    }
+    bool isSmoothing() const noexcept { return countdown > 0; }
+    float getCurrentValue() const noexcept { return current; }
+    float getTargetValue() const noexcept { return target; }
+};
+
 struct HeadReader
 {
     static constexpr int kCrossfadeSamples = 128;
     static constexpr float kJumpThreshold = 20.0f;
 
-    juce::SmoothedValue<float> readL, readR;
+    ReadGlide readL, readR;
     int xfadeCount = 0; // 0 none, else 1..128
     float xfadeFromL = 0.0f;
     float xfadeFromR = 0.0f;
@@ -32,6 +82,12 @@ struct HeadReader
     // One sample: takes the computed distances for `wave` and returns what
     // the head reads.
     HeadRead next (float dL, float dR, bool jumpingWave) noexcept;
+
+    // n samples of next(), written as arrays (read[0] left, read[1] right,
+    // and the same for from). Returns true when a crossfade runs in any of
+    // them; otherwise every weight is 1 and `from` is left unwritten.
+    bool nextRun (const float* dL, const float* dR, bool jumpingWave, float* const read[2], float* const from[2],
+                  float* weight, int n) noexcept;
 };
 
 inline HeadRead HeadReader::next (float dL, float dR, bool jumpingWave) noexcept
@@ -69,3 +125,85 @@ inline HeadRead HeadReader::next (float dL, float dR, bool jumpingWave) noexcept
     return r;
 }
 
+
+inline bool HeadReader::nextRun (const float* dL, const float* dR, bool jumpingWave, float* const read[2],
+                                 float* const from[2], float* weight, int n) noexcept
+{
+    // The crossfade's count of each sample, 0 where none runs.
+    jassert (n <= kCrossfadeSamples);
+    int counts[kCrossfadeSamples];
+    int count = xfadeCount;
+    bool fading = count > 0;
+    if (jumpingWave)
+    {
+        // Each sample's distances replace the last ones at once, so the
+        // head reads them as they are and a jump compares with the last.
+        float lastL = readL.getCurrentValue(), lastR = readR.getCurrentValue();
+        for (int i = 0; i < n; ++i)
+        {
+            if (count == 0 && (std::abs (dL[i] - lastL) > kJumpThreshold || std::abs (dR[i] - lastR) > kJumpThreshold))
+            {
+                count = 1;
+                fading = true;
+                xfadeFromL = lastL;
+                xfadeFromR = lastR;
+            }
+            lastL = dL[i];
+            lastR = dR[i];
+            read[0][i] = lastL;
+            read[1][i] = lastR;
+            from[0][i] = xfadeFromL;
+            from[1][i] = xfadeFromR;
+            counts[i] = count;
+            if (count > 0)
+                count = count >= kCrossfadeSamples ? 0 : count + 1;
+        }
+        if (n > 0)
+        {
+            readL.setCurrentAndTargetValue (lastL);
+            readR.setCurrentAndTargetValue (lastR);
+        }
+    }
+    else
+    {
+        // The ramps run in locals, which the compiler keeps in registers.
+        auto left = readL, right = readR;
+        for (int i = 0; i < n; ++i)
+        {
+            left.setTargetValue (dL[i]);
+            right.setTargetValue (dR[i]);
+            read[0][i] = left.getNextValue();
+            read[1][i] = right.getNextValue();
+        }
+        readL = left;
+        readR = right;
+        // Only a fade already running counts on; a glide starts none.
+        if (fading)
+            for (int i = 0; i < n; ++i)
+            {
+                counts[i] = count;
+                if (count > 0)
+                    count = count >= kCrossfadeSamples ? 0 : count + 1;
+            }
+        if (fading)
+            for (int i = 0; i < n; ++i)
+            {
+                from[0][i] = xfadeFromL;
+                from[1][i] = xfadeFromR;
+            }
+    }
+    xfadeCount = count;
+
+    if (! fading)
+    {
+        std::fill (weight, weight + n, 1.0f);
+        return false;
+    }
+    float phases[kCrossfadeSamples];
+    for (int i = 0; i < n; ++i)
+        phases[i] = (float) counts[i] * (1.0f / (float) kCrossfadeSamples) * 0.5f + 0.25f;
+    sinLookupRun (phases, weight, n);
+    for (int i = 0; i < n; ++i)
+        weight[i] = counts[i] > 0 ? 0.5f - 0.5f * weight[i] : 1.0f;
+    return true;
+}

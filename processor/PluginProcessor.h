@@ -151,6 +151,8 @@ private:
     bool moveHead (int head, int enabledRank, int numEnabled, const BlockControl&, SubBlock&, bool offsetHolds,
                    bool offsetLHolds, bool offsetRHolds);
     void readHead (int head, const BlockControl&, const SubBlock&, bool steadyRead);
+    void modulatorPhases (int head, int enabledRank, int numEnabled, const BlockControl&, const SubBlock&,
+                          double& runPhase, float* phases, float* depths) noexcept;
     void filterHeads (const BlockControl&, const SubBlock&);
     void runHeadBack (int head, const BlockControl&, SubBlock&);
     void finishSubBlock (const SubBlock&, const BlockControl&, float* const channels[2], int numChannels,

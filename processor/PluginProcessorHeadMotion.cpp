@@ -15,137 +15,176 @@ bool WendrelixAudioProcessor::moveHead (int k, int rank, int numEnabled, const B
     const int n = sb.length;
     const bool globalMode = bc.modPerHead <= 0.5f;
     const int wave = globalMode ? bc.modWaveIndex : bc.headModWave[k];
-    const bool jumping = isJumpingWave (wave);
     const float duration = globalMode ? bc.modDuration : bc.headModDuration[k];
-    const double phaseOffset = globalMode ? (double) k * 0.125 : (double) bc.headModPhaseOffset[k];
-    const double fixedRate = (double) bc.headModRateHz[k];
-    const double fixedStep = phaseIncrement (fixedRate, sampleRate);
-    const bool offsetsHold = offsetHolds && offsetLHolds && offsetRHolds;
-
+    const bool gateAlwaysOpen = duration >= 0.9999f;
     HeadRun& r = headRuns[k];
-
-    // The modulator's depth and phase at sample i; the head's own run phase
-    // steps here in per-head mode.
-    const auto modulatorAt = [&] (int i, double& runPhase, float& depth) -> double
-    {
-        if (globalMode)
-        {
-            depth = sb.globalDepth[i * numEnabled + rank];
-            return sb.globalRunPhase[i];
-        }
-        const double step = fixedRate >= 0.0 ? fixedStep : phaseIncrement ((double) r.modRate[i], sampleRate);
-        depth = r.modDepth[i] * (modFineHead[k].load (std::memory_order_relaxed) ? 0.05f : 1.0f);
-        runPhase = advancePhase (runPhase, step);
-        return runPhase;
-    };
+    r.durationGateOpen = false;
 
     // A head whose loop shape, offsets and read place hold and whose
     // modulator is too shallow to move it reads one place over the whole
     // sub-block: only its phase and duration gate step. Its reader would
     // give back that place unchanged, and no random value is drawn.
-    bool durationGateOpen = false; // the gate stands at 1 for the whole sub-block
-    const auto holdHead = [&]() -> bool
+    const auto& reader = headReaders[k];
+    const bool mayHold = sb.geometryHolds && offsetHolds && offsetLHolds && offsetRHolds && reader.xfadeCount == 0
+                         && ! reader.readL.isSmoothing() && ! reader.readR.isSmoothing();
+    const auto holdsPlace = [&] (float depth)
     {
-        const auto& reader = headReaders[k];
-        if (! sb.geometryHolds || ! offsetsHold || reader.xfadeCount != 0 || reader.readL.isSmoothing()
-            || reader.readR.isSmoothing())
-            return false;
+        const auto& geometry = sb.frames[0].geometry;
+        const auto distances = headReadDistancesAt (headPlace (k, geometry), geometry, depth, 0.0f, r.offset[0],
+                                                    r.offsetL[0], r.offsetR[0]);
+        r.readDistance[0][0] = distances.left;
+        r.readDistance[1][0] = distances.right;
+        return distances.left == reader.readL.getTargetValue() && distances.right == reader.readR.getTargetValue();
+    };
 
-        auto mod = headMods[k];
-        double runPhase = headModRunPhase[k];
-        float firstDepth = 0.0f;
-        const bool gateAlwaysOpen = duration >= 0.9999f;
-        if (globalMode && sb.globalDepthHolds && gateAlwaysOpen)
+    // Nothing moves per sample: a steady global depth and an open gate.
+    if (mayHold && globalMode && sb.globalDepthHolds && gateAlwaysOpen && sb.globalDepth[rank] <= 0.001f
+        && holdsPlace (sb.globalDepth[rank]))
+    {
+        headMods[k].durationGate = 1.0f;
+        r.durationGateOpen = true;
+        return true;
+    }
+
+    // The modulator stage by stage over the sub-block: phases and depths,
+    // the duration gate, then whether the head holds its place.
+    float phases[SubBlock::kMaxSamples], depths[SubBlock::kMaxSamples];
+    double runPhase = headModRunPhase[k];
+    modulatorPhases (k, rank, numEnabled, bc, sb, runPhase, phases, depths);
+    auto mod = headMods[k];
+    durationGateRun (mod, phases, duration, sampleRate, r.durationGate, n);
+
+    bool depthsHold = mayHold;
+    for (int i = 0; i < n && depthsHold; ++i)
+        depthsHold = depths[i] == depths[0] && depths[i] <= 0.001f;
+    if (depthsHold && holdsPlace (depths[0]))
+    {
+        headMods[k] = mod;
+        headModRunPhase[k] = runPhase;
+        return true;
+    }
+
+    // The wave, the distances it asks for and what the reader makes of them.
+    spreadHeldValue (r.offset, n, offsetHolds);
+    spreadHeldValue (r.offsetL, n, offsetLHolds);
+    spreadHeldValue (r.offsetR, n, offsetRHolds);
+    float waves[SubBlock::kMaxSamples];
+    positionWaveRun (mod, wave, phases, depths, r.durationGate, waves, n, modRandom);
+
+    float wantedL[SubBlock::kMaxSamples], wantedR[SubBlock::kMaxSamples];
+    if (sb.geometryHolds)
+    {
+        const auto& geometry = sb.frames[0].geometry;
+        headReadDistancesRun (headPlace (k, geometry), geometry, depths, waves, r.offset, r.offsetL, r.offsetR,
+                              wantedL, wantedR, n);
+    }
+    else
+    {
+        // A moving loop shape: each sample has its own place.
+        HeadPlaceCache placeCache;
+        for (int i = 0; i < n; ++i)
         {
-            // Nothing moves per sample.
-            firstDepth = sb.globalDepth[rank];
-            if (! (firstDepth <= 0.001f))
-                return false;
-            mod.durationGate = 1.0f;
+            const auto& geometry = sb.frames[i].geometry;
+            const auto distances = headReadDistancesAt (placeCache.get (k, geometry), geometry, depths[i], waves[i],
+                                                        r.offset[i], r.offsetL[i], r.offsetR[i]);
+            wantedL[i] = distances.left;
+            wantedR[i] = distances.right;
+        }
+    }
+
+    float* const read[2] = { r.readDistance[0], r.readDistance[1] };
+    float* const from[2] = { r.fromDistance[0], r.fromDistance[1] };
+    const bool fading = headReaders[k].nextRun (wantedL, wantedR, isJumpingWave (wave), read, from, r.readWeight, n);
+    headMods[k] = mod;
+    headModRunPhase[k] = runPhase;
+
+    bool steadyRead = ! fading;
+    for (int i = 1; i < n && steadyRead; ++i)
+        steadyRead = read[0][i] == read[0][0] && read[1][i] == read[1][0];
+    if (fading)
+    {
+        steadyRead = true;
+        for (int i = 0; i < n && steadyRead; ++i)
+            steadyRead = r.readWeight[i] >= 1.0f && read[0][i] == read[0][0] && read[1][i] == read[1][0];
+    }
+    return steadyRead;
+}
+
+void WendrelixAudioProcessor::modulatorPhases (int k, int rank, int numEnabled, const BlockControl& bc,
+                                               const SubBlock& sb, double& runPhase, float* phases,
+                                               float* depths) noexcept
+{
+    // In global mode every head reads the shared run phase and its own step
+    // of the global depth; in per-head mode the head's run phase steps here.
+    const int n = sb.length;
+    double runs[SubBlock::kMaxSamples];
+    double phaseOffset = 0.0;
+    bool runsInTurn = true; // every run phase in [0, 1)
+    if (bc.modPerHead <= 0.5f)
+    {
+        phaseOffset = (double) k * 0.125;
+        for (int i = 0; i < n; ++i)
+        {
+            depths[i] = sb.globalDepth[i * numEnabled + rank];
+            runs[i] = sb.globalRunPhase[i];
+        }
+        int inTurn = 1;
+        for (int i = 0; i < n; ++i)
+            inTurn &= (runs[i] >= 0.0) & (runs[i] < 1.0);
+        runsInTurn = inTurn != 0;
+    }
+    else
+    {
+        const HeadRun& r = headRuns[k];
+        phaseOffset = (double) bc.headModPhaseOffset[k];
+        // The fine switch is read once per sub-block.
+        const float fine = modFineHead[k].load (std::memory_order_relaxed) ? 0.05f : 1.0f;
+        for (int i = 0; i < n; ++i)
+            depths[i] = r.modDepth[i] * fine;
+
+        const double fixedRate = (double) bc.headModRateHz[k];
+        double steps[SubBlock::kMaxSamples];
+        if (fixedRate >= 0.0)
+            std::fill (steps, steps + n, phaseIncrement (fixedRate, sampleRate));
+        else
+            for (int i = 0; i < n; ++i)
+                steps[i] = phaseIncrement ((double) r.modRate[i], sampleRate);
+
+        double phase = runPhase;
+        int inTurn = (phase >= 0.0) & (phase < 1.0);
+        for (int i = 0; i < n; ++i)
+            inTurn &= (steps[i] >= 0.0) & (steps[i] < 1.0);
+        runsInTurn = inTurn != 0;
+        if (runsInTurn)
+        {
+            // A phase and a step in [0, 1) wrap with one subtraction, which
+            // is the value advancePhase gives; the phase stays in [0, 1).
+            for (int i = 0; i < n; ++i)
+            {
+                phase += steps[i];
+                phase -= phase >= 1.0 ? 1.0 : 0.0;
+                runs[i] = phase;
+            }
         }
         else
         {
             for (int i = 0; i < n; ++i)
-            {
-                float depth = 0.0f;
-                const double base = modulatorAt (i, runPhase, depth);
-                if (i == 0)
-                    firstDepth = depth;
-                if (! (depth == firstDepth && depth <= 0.001f))
-                    return false;
-                if (gateAlwaysOpen)
-                    mod.durationGate = 1.0f;
-                else
-                    stepDurationGate (mod, (float) wrapTurns (base + phaseOffset + 1.0), duration, sampleRate);
-                r.durationGate[i] = mod.durationGate;
-            }
+                runs[i] = phase = advancePhase (phase, steps[i]);
         }
+        runPhase = phase;
+    }
 
-        const auto& geometry = sb.frames[0].geometry;
-        const auto distances = headReadDistancesAt (headPlace (k, geometry), geometry, firstDepth, 0.0f, r.offset[0],
-                                                    r.offsetL[0], r.offsetR[0]);
-        if (distances.left != reader.readL.getTargetValue() || distances.right != reader.readR.getTargetValue())
-            return false;
-        r.readDistance[0][0] = distances.left;
-        r.readDistance[1][0] = distances.right;
-        headMods[k] = mod;
-        headModRunPhase[k] = runPhase;
-        durationGateOpen = globalMode && sb.globalDepthHolds && gateAlwaysOpen;
-        return true;
-    };
-
-    // Position modulator, duration gate and where the head reads. A steady
-    // loop shape gives the head one place and one spacing for the sub-block.
-    bool steadyRead = true;
-    const auto trackHead = [&] (auto geometryHolds)
-    {
-        const HeadGeometry steadyGeometry = sb.frames[0].geometry;
-        HeadPlaceCache placeCache;
-        const float steadyPlace = geometryHolds ? headPlace (k, steadyGeometry) : 0.0f;
-        auto mod = headMods[k];
-        auto reader = headReaders[k];
-        double runPhase = headModRunPhase[k];
+    // With the run phase and the offset in [0, 1), run + offset + 1 lies in
+    // [1, 3), where wrapTurns subtracts its whole part, 1 or 2.
+    if (runsInTurn && phaseOffset >= 0.0 && phaseOffset < 1.0)
         for (int i = 0; i < n; ++i)
         {
-            float depth = 0.0f;
-            const double base = modulatorAt (i, runPhase, depth);
-            const auto p = (float) wrapTurns (base + phaseOffset + 1.0);
-            const float w = stepPositionModulator (mod, wave, p, depth, duration, sampleRate, modRandom);
-            r.durationGate[i] = mod.durationGate;
-
-            const auto& geometry = geometryHolds ? steadyGeometry : sb.frames[i].geometry;
-            const float place = geometryHolds ? steadyPlace : placeCache.get (k, geometry);
-            const auto distances = headReadDistancesAt (place, geometry, depth, w, r.offset[i], r.offsetL[i], r.offsetR[i]);
-            const auto read = reader.next (distances.left, distances.right, jumping);
-            r.readDistance[0][i] = read.left;
-            r.readDistance[1][i] = read.right;
-            r.fromDistance[0][i] = read.fromLeft;
-            r.fromDistance[1][i] = read.fromRight;
-            r.readWeight[i] = read.weight;
-            steadyRead = steadyRead && read.weight >= 1.0f && read.left == r.readDistance[0][0]
-                         && read.right == r.readDistance[1][0];
+            const double x = runs[i] + phaseOffset + 1.0;
+            phases[i] = (float) (x - (x >= 2.0 ? 2.0 : 1.0));
         }
-        headMods[k] = mod;
-        headReaders[k] = reader;
-        headModRunPhase[k] = runPhase;
-    };
-    if (holdHead())
-    {
-        steadyRead = true;
-    }
     else
-    {
-        spreadHeldValue (r.offset, n, offsetHolds);
-        spreadHeldValue (r.offsetL, n, offsetLHolds);
-        spreadHeldValue (r.offsetR, n, offsetRHolds);
-        if (sb.geometryHolds)
-            trackHead (std::true_type {});
-        else
-            trackHead (std::false_type {});
-    }
-
-    r.durationGateOpen = durationGateOpen;
-    return steadyRead;
+        for (int i = 0; i < n; ++i)
+            phases[i] = (float) wrapTurns (runs[i] + phaseOffset + 1.0);
 }
 
 void WendrelixAudioProcessor::readHead (int k, const BlockControl& bc, const SubBlock& sb, bool steadyRead)

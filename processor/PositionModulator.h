@@ -6,6 +6,11 @@
 #include <juce_core/juce_core.h>
 
 #include "processor/EngineMath.h"
+#include "processor/SinLookupRun.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 struct PositionModState
 {
@@ -78,4 +83,75 @@ inline float stepPositionModulator (PositionModState& s, int wave, float p, floa
 inline bool isJumpingWave (int wave) noexcept
 {
     return wave == 1 || wave == 3 || wave == 4 || wave == 5;
+}
+
+// stepDurationGate over n phases: gates[i] is the gate after sample i.
+inline void durationGateRun (PositionModState& s, const float* phases, float duration, double sampleRate,
+                             float* gates, int n) noexcept
+{
+    if (duration >= 0.9999f)
+    {
+        s.durationGate = 1.0f;
+        std::fill (gates, gates + n, 1.0f);
+        return;
+    }
+    const float c = (float) juce::jlimit (0.005, 0.02, 3000.0 / sampleRate);
+    float gate = s.durationGate;
+    for (int i = 0; i < n; ++i)
+    {
+        gate += c * ((phases[i] < duration ? 1.0f : 0.0f) - gate);
+        gates[i] = gate;
+    }
+    s.durationGate = gate;
+}
+
+// The wave values of n samples whose duration gates have stepped already
+// (see durationGateRun), as stepPositionModulator gives them one by one: 0
+// where the depth or the gate is too small to hear. The random waves draw
+// in sample order, as they would one by one.
+inline void positionWaveRun (PositionModState& s, int wave, const float* phases, const float* depths,
+                             const float* gates, float* values, int n, juce::Random& random) noexcept
+{
+    if (wave < 0 || wave > 4)
+    {
+        for (int i = 0; i < n; ++i)
+            values[i] = depths[i] > 0.001f && gates[i] > 0.0001f ? positionWaveValue (s, wave, phases[i], random) : 0.0f;
+        return;
+    }
+    if (wave == 0)
+        sinLookupRun (phases, values, n);
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128 half = _mm_set1_ps (0.5f), one = _mm_set1_ps (1.0f), two = _mm_set1_ps (2.0f);
+    const __m128 three = _mm_set1_ps (3.0f), four = _mm_set1_ps (4.0f);
+    const __m128 minDepth = _mm_set1_ps (0.001f), minGate = _mm_set1_ps (0.0001f);
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 p = _mm_loadu_ps (phases + i);
+        const __m128 low = _mm_cmplt_ps (p, half);
+        __m128 w;
+        switch (wave)
+        {
+            case 0: w = _mm_loadu_ps (values + i); break;
+            case 1: w = _mm_sub_ps (_mm_mul_ps (two, p), one); break;
+            case 2:
+                w = _mm_or_ps (_mm_and_ps (low, _mm_sub_ps (_mm_mul_ps (four, p), one)),
+                               _mm_andnot_ps (low, _mm_sub_ps (three, _mm_mul_ps (four, p))));
+                break;
+            case 3: w = _mm_or_ps (_mm_and_ps (low, one), _mm_andnot_ps (low, _mm_sub_ps (_mm_setzero_ps(), one))); break;
+            default: w = _mm_sub_ps (one, _mm_mul_ps (two, p)); break;
+        }
+        const __m128 heard = _mm_and_ps (_mm_cmpgt_ps (_mm_loadu_ps (depths + i), minDepth),
+                                         _mm_cmpgt_ps (_mm_loadu_ps (gates + i), minGate));
+        _mm_storeu_ps (values + i, _mm_and_ps (heard, w));
+    }
+#endif
+    for (; i < n; ++i)
+    {
+        const bool heard = depths[i] > 0.001f && gates[i] > 0.0001f;
+        if (wave == 0)
+            values[i] = heard ? values[i] : 0.0f;
+        else
+            values[i] = heard ? positionWaveValue (s, wave, phases[i], random) : 0.0f;
+    }
 }
