@@ -1,6 +1,6 @@
 // The head voice and the published levels measured in the processor's output:
 // the ring modulator's frequency, the drive curve, the head meters' fall, the
-// feedback LED level and the "FB RMS" normalisation.
+// feedback LED level, the "FB RMS" normalisation and the meters over any block size.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -136,4 +136,19 @@ TEST (EngineMeters, FbRmsNormalisesTheWetSumByTheHeadsLevels)
     }
     EXPECT_NEAR (level[0], 3.0, 0.01);
     EXPECT_NEAR (level[1] / level[0], 1.0 / 3.0, 0.003);
+}
+
+TEST (EngineMeters, AHeadMeterReadsTheMeanMagnitudeWhateverTheBlockSize)
+{
+    // A steady head at 0.5: every block's mean magnitude is 0.5, whether its
+    // samples add four at a time, one at a time or both (7 = 4 + 3).
+    for (const int block : { 128, 61, 7, 3 })
+    {
+        WendrelixAudioProcessor proc;
+        prepareHeadZero (proc);
+        proc.prepareToPlay (kRate, block);
+        run (proc, 48000, block, constant (0.5f));
+        EXPECT_NEAR (proc.headLevelL[0].load(), 0.5f, 1.0e-4f) << "blocks of " << block;
+        EXPECT_NEAR (proc.headLevelR[0].load(), 0.5f, 1.0e-4f) << "blocks of " << block;
+    }
 }
