@@ -76,13 +76,46 @@ inline void FeedbackPath::processRun (const float* feedbackSums, const float* lo
 {
     constexpr int kChunk = 64;
     float clipped[kChunk];
+    const bool throughLine = loopFeedbackOn && ! line.empty();
     for (int start = 0; start < n; start += kChunk)
     {
         const int m = std::min (kChunk, n - start);
         // The clip has no memory and runs four samples at a time; the line and the blocker follow one by one.
         feedbackClipRun (feedbackSums + start, clipped, m, wetNorm, boost);
+        float* const y = out + start;
+        if (! throughLine)
+        {
+            // Without the line, the blocker's input is known for the whole
+            // chunk: only y = (f - f before) + c y before runs one by one.
+            // NaN and infinity never leave the blocker's state, so a finite
+            // last value shows a chunk without a reset; one with a reset
+            // runs again one sample at a time.
+            float f[kChunk], step[kChunk];
+            for (int i = 0; i < m; ++i)
+                f[i] = clipped[i] * amounts[start + i];
+            step[0] = f[0] - dcPrevIn;
+            for (int i = 1; i < m; ++i)
+                step[i] = f[i] - f[i - 1];
+            float last = dcPrevOut;
+            int i = 0;
+            for (; i + 4 <= m; i += 4)
+            {
+                y[i] = last = step[i] + dcCoeff * last;
+                y[i + 1] = last = step[i + 1] + dcCoeff * last;
+                y[i + 2] = last = step[i + 2] + dcCoeff * last;
+                y[i + 3] = last = step[i + 3] + dcCoeff * last;
+            }
+            for (; i < m; ++i)
+                y[i] = last = step[i] + dcCoeff * last;
+            if (std::isfinite (last))
+            {
+                dcPrevIn = f[m - 1];
+                dcPrevOut = last;
+                continue;
+            }
+        }
         for (int i = 0; i < m; ++i)
-            out[start + i] = afterClip (clipped[i], loopFeedbackOn, loopLengths[start + i], amounts[start + i], dcCoeff);
+            y[i] = afterClip (clipped[i], loopFeedbackOn, loopLengths[start + i], amounts[start + i], dcCoeff);
     }
 }
 

@@ -125,6 +125,13 @@ inline double advancePhaseRun (double phase, double step, double* out, int n) no
     while (i < n)
     {
         const int end = i + stepsBelowOne (phase, step, kDoubleRoundOff, n - i);
+        for (; i + 4 <= end; i += 4)
+        {
+            out[i] = phase += step;
+            out[i + 1] = phase += step;
+            out[i + 2] = phase += step;
+            out[i + 3] = phase += step;
+        }
         for (; i < end; ++i)
             out[i] = phase += step;
         if (i < n)
@@ -148,6 +155,13 @@ inline float advanceLoopPhaseRun (float phase, float step, float* out, int n) no
     while (i < n)
     {
         const int end = plain ? i + stepsBelowOne ((double) phase, (double) step, kFloatRoundOff, n - i) : i;
+        for (; i + 4 <= end; i += 4)
+        {
+            out[i] = phase += step;
+            out[i + 1] = phase += step;
+            out[i + 2] = phase += step;
+            out[i + 3] = phase += step;
+        }
         for (; i < end; ++i)
             out[i] = phase += step;
         if (i < n)

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 
 #include "processor/BandpassLfo.h"
 #include "processor/BlockControl.h"
@@ -216,6 +217,24 @@ private:
     float meterStateR[kNumHeads] {};
     float headAbsSumL[kNumHeads] {};
     float headAbsSumR[kNumHeads] {};
+    float meterDecay = 1.0f;          // for blocks of meterDecayBlock samples at meterDecayRate
+    int meterDecayBlock = -1;
+    double meterDecayRate = 0.0;
+
+    // Pan and gain of each head as last computed, with the parameter value
+    // they came from: most blocks leave them alone.
+    struct CachedPan
+    {
+        float from = std::numeric_limits<float>::quiet_NaN();
+        PanGains gains;
+    };
+    struct CachedGain
+    {
+        float from = std::numeric_limits<float>::quiet_NaN();
+        float gain = 0.0f;
+    };
+    CachedPan panCache[kNumHeads];
+    CachedGain gainCache[kNumHeads];
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WendrelixAudioProcessor)
 };

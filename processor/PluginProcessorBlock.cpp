@@ -113,12 +113,24 @@ void WendrelixAudioProcessor::readHeadFiltersAndLevels (BlockControl& bc)
                                              bc.numSamples, P::index (h.lfoWave));
         bc.bpfQ[k] = P::get (h.q);
 
-        bc.headGainTarget[k] = headGainFromDb (P::get (h.gain));
+        // A NaN never equals what it came from, so it is recomputed each time.
+        auto& gain = gainCache[k];
+        if (const float dB = P::get (h.gain); ! (dB == gain.from))
+        {
+            gain.from = dB;
+            gain.gain = headGainFromDb (dB);
+        }
+        bc.headGainTarget[k] = gain.gain;
         headGainSmooth[k].setTargetValue (bc.headGainTarget[k]);
 
-        const auto pan = panGains (P::get (h.pan));
-        headPanLSmooth[k].setTargetValue (pan.left);
-        headPanRSmooth[k].setTargetValue (pan.right);
+        auto& pan = panCache[k];
+        if (const float position = P::get (h.pan); ! (position == pan.from))
+        {
+            pan.from = position;
+            pan.gains = panGains (position);
+        }
+        headPanLSmooth[k].setTargetValue (pan.gains.left);
+        headPanRSmooth[k].setTargetValue (pan.gains.right);
     }
 
     spreadSmooth.setTargetValue (P::get (params.headSpread));

@@ -96,8 +96,8 @@ void WendrelixAudioProcessor::runSampleEngine (const BlockControl& bc, juce::Aud
         {
             sb.writeIndex[c] = loopLines[c].writeIndex;
             sb.advance[c] = ! recordFirst && c < numChannels ? 1 : 0;
-            std::fill (sb.wetSum[c], sb.wetSum[c] + sb.length, 0.0f);
-            std::fill (sb.feedbackSum[c], sb.feedbackSum[c] + sb.length, 0.0f);
+            fillRun (sb.wetSum[c], sb.length, 0.0f);
+            fillRun (sb.feedbackSum[c], sb.length, 0.0f);
         }
 
         for (int k = 0, rank = 0; k < kNumHeads; ++k)
@@ -126,8 +126,8 @@ void WendrelixAudioProcessor::stepSharedValues (SubBlock& sb, const BlockControl
     if (nextSmoothedValues (mixSmooth, mix, n))
     {
         const auto gains = equalPowerGains (mix[0]);
-        std::fill (sb.mixWet, sb.mixWet + n, gains.wet);
-        std::fill (sb.mixDry, sb.mixDry + n, gains.dry);
+        fillRun (sb.mixWet, n, gains.wet);
+        fillRun (sb.mixDry, n, gains.dry);
     }
     else
     {
@@ -262,7 +262,7 @@ void WendrelixAudioProcessor::recordSubBlock (const SubBlock& sb, float* const c
             writeLoopRun (line, rec, n);
     }
     if (numChannels == 0)
-        std::fill (recorded0, recorded0 + n, 0.0f);
+        fillRun (recorded0, n, 0.0f);
 
     float peak[SubBlock::kMaxSamples];
     if (numChannels > 1)
@@ -272,7 +272,7 @@ void WendrelixAudioProcessor::recordSubBlock (const SubBlock& sb, float* const c
         for (int i = 0; i < n; ++i)
             peak[i] = std::abs (in[0][i]);
     else
-        std::fill (peak, peak + n, 0.0f);
+        fillRun (peak, n, 0.0f);
 
     for (int i = 0; i < n; ++i)
         level += (peak[i] - level) * (peak[i] > level ? 0.6f : 0.05f);
@@ -375,12 +375,12 @@ void WendrelixAudioProcessor::runHeadFront (int k, int rank, int numEnabled, con
             }
             else
             {
-                std::fill (r.trem, r.trem + n, 1.0f);
+                fillRun (r.trem, n, 1.0f);
             }
             if (ringMix > 0.001f)
                 sinLookupRun (ringPhases, r.ringSin, n);
             else
-                std::fill (r.ringSin, r.ringSin + n, 0.0f);
+                fillRun (r.ringSin, n, 0.0f);
         }
         else
         {
@@ -572,11 +572,18 @@ void WendrelixAudioProcessor::publishDiskAndScope (const SubBlock& sb, const flo
 void WendrelixAudioProcessor::publishBlockEnd (const BlockControl& bc)
 {
     for (int k = 0; k < kNumHeads; ++k)
-        headModPhase[k].store ((float) std::fmod ((double) bc.headModPhaseOffset[k] + headModRunPhase[k] + 1.0, 1.0),
+        headModPhase[k].store ((float) wrapTurns ((double) bc.headModPhaseOffset[k] + headModRunPhase[k] + 1.0),
                                std::memory_order_relaxed);
 
     const int n = std::max (1, bc.numSamples);
-    const auto decay = (float) std::exp (-2.995732 * (double) bc.numSamples / sampleRate);
+    // The meters' fall per block changes only with the block length or the rate.
+    if (bc.numSamples != meterDecayBlock || sampleRate != meterDecayRate)
+    {
+        meterDecay = (float) std::exp (-2.995732 * (double) bc.numSamples / sampleRate);
+        meterDecayBlock = bc.numSamples;
+        meterDecayRate = sampleRate;
+    }
+    const float decay = meterDecay;
     for (int k = 0; k < kNumHeads; ++k)
     {
         headLevelL[k].store (updateMeter (meterStateL[k], headAbsSumL[k], n, decay), std::memory_order_relaxed);

@@ -3,9 +3,27 @@
 // is not ramping costs one fill instead of a test per sample.
 // Audio thread; values in the smoother's own units.
 
-#include <algorithm>
-
 #include <juce_audio_basics/juce_audio_basics.h>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
+// out[0..n) = v, eight at a time.
+inline void fillRun (float* out, int n, float v) noexcept
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128 x = _mm_set1_ps (v);
+    for (; i + 8 <= n; i += 8)
+    {
+        _mm_storeu_ps (out + i, x);
+        _mm_storeu_ps (out + i + 4, x);
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = v;
+}
 
 // out[i] = the i-th getNextValue(); returns true when all n values are equal
 // because the smoother was not ramping.
@@ -13,7 +31,7 @@ inline bool nextSmoothedValues (juce::SmoothedValue<float>& s, float* out, int n
 {
     if (! s.isSmoothing())
     {
-        std::fill (out, out + n, s.getTargetValue());
+        fillRun (out, n, s.getTargetValue());
         return true;
     }
     for (int i = 0; i < n; ++i)
@@ -38,7 +56,7 @@ inline bool takeSmoothedValues (juce::SmoothedValue<float>& s, float* out, int n
 inline void spreadHeldValue (float* out, int n, bool held) noexcept
 {
     if (held)
-        std::fill (out + 1, out + n, out[0]);
+        fillRun (out + 1, n - 1, out[0]);
 }
 
 // Steps the smoother n times without keeping the values; returns true when
@@ -58,7 +76,7 @@ inline void currentSmoothedValues (juce::SmoothedValue<float>& s, float* out, in
 {
     if (! s.isSmoothing())
     {
-        std::fill (out, out + n, s.getCurrentValue());
+        fillRun (out, n, s.getCurrentValue());
         return;
     }
     for (int i = 0; i < n; ++i)

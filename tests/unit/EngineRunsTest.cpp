@@ -64,6 +64,9 @@ TEST (EngineRuns, FeedbackPathRunGivesTheSampleBySampleValues)
         loopLengths[(size_t) i] = 3.0f + (float) (i % 40); // some longer than the line
         amounts[(size_t) i] = 0.3f + 0.002f * (float) i;
     }
+    // Non-finite values in later chunks too: a NaN sum and an infinite amount.
+    x[100] = std::numeric_limits<float>::quiet_NaN();
+    amounts[170] = std::numeric_limits<float>::infinity();
 
     for (const bool boost : { false, true })
         for (const bool loopFeedback : { false, true })
