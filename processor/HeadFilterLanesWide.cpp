@@ -117,14 +117,28 @@ __attribute__ ((target ("avx"))) void processWideFilterLanes (const FilterLane (
     int i = 0;
     if (allUsed)
     {
+        // Without EQ in any lane, the filter alone, so that no sample asks.
+        const auto plain = [&] (__m256 v) __attribute__ ((target ("avx"))) -> __m256
+        {
+            const __m256 d = _mm256_sub_ps (v, ic2);
+            const __m256 bp = _mm256_add_ps (_mm256_mul_ps (a1, ic1), _mm256_mul_ps (a2, d));
+            const __m256 lp = _mm256_add_ps (_mm256_add_ps (ic2, _mm256_mul_ps (a2, ic1)), _mm256_mul_ps (a3, d));
+            ic1 = _mm256_sub_ps (_mm256_mul_ps (two, bp), ic1);
+            ic2 = _mm256_sub_ps (_mm256_mul_ps (two, lp), ic2);
+            return lp;
+        };
         for (; i + 8 <= n; i += 8)
         {
             __m256 r[8];
             for (int j = 0; j < 8; ++j)
                 r[j] = _mm256_loadu_ps (lanes[j].samples + i);
             transpose8 (r);
-            for (auto& v : r)
-                v = sample (v);
+            if (anyEq)
+                for (auto& v : r)
+                    v = sample (v);
+            else
+                for (auto& v : r)
+                    v = plain (v);
             transpose8 (r);
             for (int j = 0; j < 8; ++j)
                 _mm256_storeu_ps (lanes[j].samples + i, r[j]);

@@ -57,6 +57,18 @@ inline void advancePhasePair (double& a, double aStep, double& b, double bStep, 
             const int end = i + free;
             if (keep)
             {
+                // Four steps, then their floats turned into four of a and four of b.
+                for (; i + 4 <= end; i += 4)
+                {
+                    const __m128d p1 = _mm_add_pd (p, steps);
+                    const __m128d p2 = _mm_add_pd (p1, steps);
+                    const __m128d p3 = _mm_add_pd (p2, steps);
+                    p = _mm_add_pd (p3, steps);
+                    const __m128 f12 = _mm_movelh_ps (_mm_cvtpd_ps (p1), _mm_cvtpd_ps (p2)); // a1 b1 a2 b2
+                    const __m128 f34 = _mm_movelh_ps (_mm_cvtpd_ps (p3), _mm_cvtpd_ps (p));  // a3 b3 a4 b4
+                    _mm_storeu_ps (aOut + i, _mm_shuffle_ps (f12, f34, _MM_SHUFFLE (2, 0, 2, 0)));
+                    _mm_storeu_ps (bOut + i, _mm_shuffle_ps (f12, f34, _MM_SHUFFLE (3, 1, 3, 1)));
+                }
                 for (; i < end; ++i)
                 {
                     p = _mm_add_pd (p, steps);
