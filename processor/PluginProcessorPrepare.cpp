@@ -5,14 +5,20 @@
 #include "processor/PluginProcessor.h"
 
 #include "processor/HeadFilterLanesWide.h"
+#include "processor/ModalBankPair.h"
+#include "processor/SaturateRunWide.h"
+#include "processor/VoiceBackLanes.h"
 
 void WendrelixAudioProcessor::prepareToPlay (double newSampleRate, int)
 {
     if (! (newSampleRate > 0.0))
         return;
 
-    // The filter width is settled here, so the audio thread never waits on its first look-up.
+    // The register widths are settled here, so the audio thread never waits on a first look-up.
     wideFilterLanesAvailable();
+    wideVoiceLanesAvailable();
+    wideModalPairsAvailable();
+    wideSaturationAvailable();
 
     using P = EngineParameters;
     const double sr = newSampleRate;
