@@ -8,6 +8,10 @@
 #include "processor/EngineMath.h"
 #include "processor/SinLookupRun.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 struct HeadRead
 {
     float left = 0.0f;
@@ -88,6 +92,11 @@ struct HeadReader
     // them; otherwise every weight is 1 and `from` is left unwritten.
     bool nextRun (const float* dL, const float* dR, bool jumpingWave, float* const read[2], float* const from[2],
                   float* weight, int n) noexcept;
+
+    // The first sample whose left or right distance moves more than the
+    // jump threshold from the one before (the first from lastL, lastR); n
+    // when none does.
+    static int firstJump (const float* dL, float lastL, const float* dR, float lastR, int n) noexcept;
 };
 
 inline HeadRead HeadReader::next (float dL, float dR, bool jumpingWave) noexcept
@@ -126,6 +135,34 @@ inline HeadRead HeadReader::next (float dL, float dR, bool jumpingWave) noexcept
 }
 
 
+inline int HeadReader::firstJump (const float* dL, float lastL, const float* dR, float lastR, int n) noexcept
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    const __m128 threshold = _mm_set1_ps (kJumpThreshold);
+    const auto jumps = [&] (__m128 at, __m128 before)
+    { return _mm_cmpgt_ps (_mm_and_ps (_mm_sub_ps (at, before), magnitude), threshold); };
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 beforeL = i == 0 ? _mm_setr_ps (lastL, dL[0], dL[1], dL[2]) : _mm_loadu_ps (dL + i - 1);
+        const __m128 beforeR = i == 0 ? _mm_setr_ps (lastR, dR[0], dR[1], dR[2]) : _mm_loadu_ps (dR + i - 1);
+        const int mask = _mm_movemask_ps (_mm_or_ps (jumps (_mm_loadu_ps (dL + i), beforeL),
+                                                     jumps (_mm_loadu_ps (dR + i), beforeR)));
+        if (mask != 0)
+            return i + __builtin_ctz ((unsigned) mask);
+    }
+#endif
+    for (; i < n; ++i)
+    {
+        const float beforeL = i == 0 ? lastL : dL[i - 1];
+        const float beforeR = i == 0 ? lastR : dR[i - 1];
+        if (std::abs (dL[i] - beforeL) > kJumpThreshold || std::abs (dR[i] - beforeR) > kJumpThreshold)
+            return i;
+    }
+    return n;
+}
+
 inline bool HeadReader::nextRun (const float* dL, const float* dR, bool jumpingWave, float* const read[2],
                                  float* const from[2], float* weight, int n) noexcept
 {
@@ -139,7 +176,28 @@ inline bool HeadReader::nextRun (const float* dL, const float* dR, bool jumpingW
         // Each sample's distances replace the last ones at once, so the
         // head reads them as they are and a jump compares with the last.
         float lastL = readL.getCurrentValue(), lastR = readR.getCurrentValue();
-        for (int i = 0; i < n; ++i)
+        int i = 0;
+        if (count == 0)
+        {
+            // Until a jump, the head reads the distances as they come.
+            i = firstJump (dL, lastL, dR, lastR, n);
+            std::copy (dL, dL + i, read[0]);
+            std::copy (dR, dR + i, read[1]);
+            std::fill (counts, counts + i, 0);
+            if (i < n)
+            {
+                // A fade follows: the samples before it keep determinate
+                // from-distances, though their weight of 1 never uses them.
+                std::fill (from[0], from[0] + i, xfadeFromL);
+                std::fill (from[1], from[1] + i, xfadeFromR);
+            }
+            if (i > 0)
+            {
+                lastL = dL[i - 1];
+                lastR = dR[i - 1];
+            }
+        }
+        for (; i < n; ++i)
         {
             if (count == 0 && (std::abs (dL[i] - lastL) > kJumpThreshold || std::abs (dR[i] - lastR) > kJumpThreshold))
             {

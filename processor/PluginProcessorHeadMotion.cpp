@@ -9,9 +9,37 @@
 #include "processor/SmootherRun.h"
 #include "processor/VoiceChain.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace
+{
+// Whether every value lies in [0, 1) (false for NaN), two at a time.
+bool allInTurn (const double* x, int n) noexcept
+{
+    int i = 0;
+    bool inTurn = true;
+#if defined(__SSE2__)
+    const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd (1.0);
+    __m128d all = _mm_castsi128_pd (_mm_set1_epi32 (-1));
+    for (; i + 2 <= n; i += 2)
+    {
+        const __m128d v = _mm_loadu_pd (x + i);
+        all = _mm_and_pd (all, _mm_and_pd (_mm_cmpge_pd (v, zero), _mm_cmplt_pd (v, one)));
+    }
+    inTurn = _mm_movemask_pd (all) == 3;
+#endif
+    for (; i < n; ++i)
+        inTurn = inTurn && x[i] >= 0.0 && x[i] < 1.0;
+    return inTurn;
+}
+} // namespace
+
 bool WendrelixAudioProcessor::moveHead (int k, int rank, int numEnabled, const BlockControl& bc, SubBlock& sb,
                                         bool offsetHolds, bool offsetLHolds, bool offsetRHolds)
 {
+    static_assert (SubBlock::kMaxSamples <= HeadReader::kCrossfadeSamples, "a reader run takes a sub-block at once");
     const int n = sb.length;
     const bool globalMode = bc.modPerHead <= 0.5f;
     const int wave = globalMode ? bc.modWaveIndex : bc.headModWave[k];
@@ -128,10 +156,7 @@ void WendrelixAudioProcessor::modulatorPhases (int k, int rank, int numEnabled, 
             depths[i] = sb.globalDepth[i * numEnabled + rank];
             runs[i] = sb.globalRunPhase[i];
         }
-        int inTurn = 1;
-        for (int i = 0; i < n; ++i)
-            inTurn &= (runs[i] >= 0.0) & (runs[i] < 1.0);
-        runsInTurn = inTurn != 0;
+        runsInTurn = allInTurn (runs, n);
     }
     else
     {
@@ -151,10 +176,7 @@ void WendrelixAudioProcessor::modulatorPhases (int k, int rank, int numEnabled, 
                 steps[i] = phaseIncrement ((double) r.modRate[i], sampleRate);
 
         double phase = runPhase;
-        int inTurn = (phase >= 0.0) & (phase < 1.0);
-        for (int i = 0; i < n; ++i)
-            inTurn &= (steps[i] >= 0.0) & (steps[i] < 1.0);
-        runsInTurn = inTurn != 0;
+        runsInTurn = phase >= 0.0 && phase < 1.0 && allInTurn (steps, n);
         if (runsInTurn)
         {
             // A phase and a step in [0, 1) wrap with one subtraction, which
