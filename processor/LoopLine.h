@@ -133,14 +133,29 @@ inline void readLoopLineEach (const LoopLine& line, int writeIndex, int advance,
 
             __m128i p = _mm_sub_epi32 (w, index);
             p = _mm_add_epi32 (p, _mm_and_si128 (_mm_cmplt_epi32 (p, _mm_setzero_si128()), sizes));
-            __m128i q = _mm_sub_epi32 (p, one);
-            q = _mm_add_epi32 (q, _mm_and_si128 (_mm_cmplt_epi32 (q, _mm_setzero_si128()), sizes));
-
-            alignas (16) int ps[4], qs[4];
+            alignas (16) int ps[4];
             _mm_store_si128 (reinterpret_cast<__m128i*> (ps), p);
-            _mm_store_si128 (reinterpret_cast<__m128i*> (qs), q);
-            const __m128 at = _mm_setr_ps (s[ps[0]], s[ps[1]], s[ps[2]], s[ps[3]]);
-            const __m128 before = _mm_setr_ps (s[qs[0]], s[qs[1]], s[qs[2]], s[qs[3]]);
+            __m128 at, before;
+            if (_mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (p, _mm_setzero_si128()))) == 0)
+            {
+                // No position at the line's start: each sample and the one
+                // before it are neighbours, loaded as one pair.
+                const auto pair = [s] (int index)
+                { return _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (s + index - 1)); };
+                const __m128 low = _mm_unpacklo_ps (pair (ps[0]), pair (ps[1]));  // q0 q1 p0 p1
+                const __m128 high = _mm_unpacklo_ps (pair (ps[2]), pair (ps[3])); // q2 q3 p2 p3
+                before = _mm_movelh_ps (low, high);
+                at = _mm_movehl_ps (high, low);
+            }
+            else
+            {
+                __m128i q = _mm_sub_epi32 (p, one);
+                q = _mm_add_epi32 (q, _mm_and_si128 (_mm_cmplt_epi32 (q, _mm_setzero_si128()), sizes));
+                alignas (16) int qs[4];
+                _mm_store_si128 (reinterpret_cast<__m128i*> (qs), q);
+                at = _mm_setr_ps (s[ps[0]], s[ps[1]], s[ps[2]], s[ps[3]]);
+                before = _mm_setr_ps (s[qs[0]], s[qs[1]], s[qs[2]], s[qs[3]]);
+            }
             _mm_storeu_ps (out + i, _mm_add_ps (at, _mm_mul_ps (_mm_sub_ps (before, at), frac)));
         }
     }
