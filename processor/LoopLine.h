@@ -140,8 +140,8 @@ inline void readLoopLineEach (const LoopLine& line, int writeIndex, int advance,
             {
                 // No position at the line's start: each sample and the one
                 // before it are neighbours, loaded as one pair.
-                const auto pair = [s] (int index)
-                { return _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (s + index - 1)); };
+                const auto pair = [s] (int position)
+                { return _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (s + position - 1)); };
                 const __m128 low = _mm_unpacklo_ps (pair (ps[0]), pair (ps[1]));  // q0 q1 p0 p1
                 const __m128 high = _mm_unpacklo_ps (pair (ps[2]), pair (ps[3])); // q2 q3 p2 p3
                 before = _mm_movelh_ps (low, high);
