@@ -30,9 +30,12 @@ inline void sinLookupRun (const float* phases, float* out, int n) noexcept
 
         alignas (16) int index[4];
         _mm_store_si128 (reinterpret_cast<__m128i*> (index), j);
-        const __m128 lower = _mm_setr_ps (gSinTable[index[0]], gSinTable[index[1]], gSinTable[index[2]], gSinTable[index[3]]);
-        const __m128 upper = _mm_setr_ps (gSinTable[index[0] + 1], gSinTable[index[1] + 1], gSinTable[index[2] + 1],
-                                          gSinTable[index[3] + 1]);
+        // Both ends of each lane's step in one load: l0 u0 l1 u1 and l2 u2 l3 u3.
+        const auto pairAt = [] (int step) { return reinterpret_cast<const __m64*> (gSinPairs.pairs[step]); };
+        const __m128 ends01 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pairAt (index[0])), pairAt (index[1]));
+        const __m128 ends23 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pairAt (index[2])), pairAt (index[3]));
+        const __m128 lower = _mm_shuffle_ps (ends01, ends23, _MM_SHUFFLE (2, 0, 2, 0));
+        const __m128 upper = _mm_shuffle_ps (ends01, ends23, _MM_SHUFFLE (3, 1, 3, 1));
         const __m128 frac = _mm_sub_ps (pos, _mm_cvtepi32_ps (j));
         _mm_storeu_ps (out + i, _mm_add_ps (lower, _mm_mul_ps (_mm_sub_ps (upper, lower), frac)));
     }

@@ -10,3 +10,15 @@ SinTable::SinTable() noexcept
 }
 
 const SinTable gSinTable;
+
+SinPairTable::SinPairTable() noexcept
+{
+    for (int j = 0; j < kSinTableSize; ++j)
+    {
+        pairs[j][0] = gSinTable[j];
+        pairs[j][1] = gSinTable[j + 1];
+    }
+}
+
+// Defined after gSinTable, so built from it.
+const SinPairTable gSinPairs;

@@ -12,3 +12,13 @@ struct SinTable
 };
 
 extern const SinTable gSinTable;
+
+// The same values as neighbouring pairs: entry j holds values j and j + 1, so
+// that an interpolated lookup reads both ends with one load.
+struct SinPairTable
+{
+    SinPairTable() noexcept;
+    float pairs[kSinTableSize][2];
+};
+
+extern const SinPairTable gSinPairs;
