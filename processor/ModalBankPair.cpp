@@ -47,8 +47,8 @@ void processModalPair (const ModalBankView& left, const ModalBankView& right, fl
     for (int c = 0; c < 2; ++c)
         for (int j = 0; j < 3; ++j)
         {
-            y1[c][j] = _mm_loadu_ps (banks[c]->y1 + 4 * j);
-            y2[c][j] = _mm_loadu_ps (banks[c]->y2 + 4 * j);
+            y1[c][j] = _mm_load_ps (banks[c]->y1 + 4 * j);
+            y2[c][j] = _mm_load_ps (banks[c]->y2 + 4 * j);
         }
     alignas (16) float sums[2][kStretch][4];
     for (int start = first; start < n; start += kStretch)
@@ -71,9 +71,9 @@ void processModalPair (const ModalBankView& left, const ModalBankView& right, fl
                 __m128 sum = _mm_setzero_ps();
                 for (int j = 0; j < 3; ++j)
                 {
-                    const __m128 y = _mm_sub_ps (_mm_sub_ps (_mm_mul_ps (_mm_loadu_ps (b.b0 + 4 * j), x),
-                                                             _mm_mul_ps (_mm_loadu_ps (b.a1 + 4 * j), y1[c][j])),
-                                                 _mm_mul_ps (_mm_loadu_ps (b.a2 + 4 * j), y2[c][j]));
+                    const __m128 y = _mm_sub_ps (_mm_sub_ps (_mm_mul_ps (_mm_load_ps (b.b0 + 4 * j), x),
+                                                             _mm_mul_ps (_mm_load_ps (b.a1 + 4 * j), y1[c][j])),
+                                                 _mm_mul_ps (_mm_load_ps (b.a2 + 4 * j), y2[c][j]));
                     y2[c][j] = y1[c][j];
                     y1[c][j] = y;
                     sum = _mm_add_ps (sum, y);

@@ -6,8 +6,8 @@
 // time) holds four filters of each channel per register, the other eight per
 // channel in SSE2. Audio thread; samples in place.
 
-// One channel's bank: its coefficients and memories (twelve of each) and the
-// level its sum is scaled by.
+// One channel's bank: its coefficients and memories (twelve of each, each
+// array 16-byte aligned, as in ResonatorModes) and the level its sum is scaled by.
 struct ModalBankView
 {
     const float* b0;
