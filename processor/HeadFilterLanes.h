@@ -100,15 +100,35 @@ inline void processFilterLanes (const FilterLane (&lanes)[4], int n) noexcept
     // Four samples of four lanes at a time, turned so that a register holds one sample of every lane.
     if (step[0] && step[1] && step[2] && step[3])
     {
+        // Without EQ in any lane, the filter alone, so that no sample asks.
+        const auto plain = [&] (__m128 v) -> __m128
+        {
+            const __m128 d = _mm_sub_ps (v, ic2);
+            const __m128 bp = _mm_add_ps (_mm_mul_ps (a1, ic1), _mm_mul_ps (a2, d));
+            const __m128 lp = _mm_add_ps (_mm_add_ps (ic2, _mm_mul_ps (a2, ic1)), _mm_mul_ps (a3, d));
+            ic1 = _mm_sub_ps (_mm_mul_ps (two, bp), ic1);
+            ic2 = _mm_sub_ps (_mm_mul_ps (two, lp), ic2);
+            return lp;
+        };
         for (; i + 4 <= n; i += 4)
         {
             __m128 r0 = _mm_loadu_ps (in[0] + i), r1 = _mm_loadu_ps (in[1] + i);
             __m128 r2 = _mm_loadu_ps (in[2] + i), r3 = _mm_loadu_ps (in[3] + i);
             _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
-            r0 = sample (r0);
-            r1 = sample (r1);
-            r2 = sample (r2);
-            r3 = sample (r3);
+            if (anyEq)
+            {
+                r0 = sample (r0);
+                r1 = sample (r1);
+                r2 = sample (r2);
+                r3 = sample (r3);
+            }
+            else
+            {
+                r0 = plain (r0);
+                r1 = plain (r1);
+                r2 = plain (r2);
+                r3 = plain (r3);
+            }
             _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
             _mm_storeu_ps (lanes[0].samples + i, r0);
             _mm_storeu_ps (lanes[1].samples + i, r1);
