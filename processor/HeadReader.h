@@ -226,7 +226,31 @@ inline bool HeadReader::nextRun (const float* dL, const float* dR, bool jumpingW
     {
         // The ramps run in locals, which the compiler keeps in registers.
         auto left = readL, right = readR;
-        for (int i = 0; i < n; ++i)
+        int i = 0;
+        if (left.stepsToTarget > 1 && right.stepsToTarget > 1)
+        {
+            // While both targets move every sample, each ramp restarts at
+            // every sample and takes its first step at once: the current
+            // value moves by (target - current) / ramp length.
+            const float lengthL = (float) left.stepsToTarget, lengthR = (float) right.stepsToTarget;
+            for (; i < n && dL[i] != left.target && dR[i] != right.target; ++i)
+            {
+                left.step = (dL[i] - left.current) / lengthL;
+                right.step = (dR[i] - right.current) / lengthR;
+                left.current += left.step;
+                right.current += right.step;
+                left.target = dL[i];
+                right.target = dR[i];
+                read[0][i] = left.current;
+                read[1][i] = right.current;
+            }
+            if (i > 0)
+            {
+                left.countdown = left.stepsToTarget - 1;
+                right.countdown = right.stepsToTarget - 1;
+            }
+        }
+        for (; i < n; ++i)
         {
             left.setTargetValue (dL[i]);
             right.setTargetValue (dR[i]);
@@ -237,17 +261,13 @@ inline bool HeadReader::nextRun (const float* dL, const float* dR, bool jumpingW
         readR = right;
         // Only a fade already running counts on; a glide starts none.
         if (fading)
-            for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
             {
-                counts[i] = count;
+                counts[j] = count;
                 if (count > 0)
                     count = count >= kCrossfadeSamples ? 0 : count + 1;
-            }
-        if (fading)
-            for (int i = 0; i < n; ++i)
-            {
-                from[0][i] = xfadeFromL;
-                from[1][i] = xfadeFromR;
+                from[0][j] = xfadeFromL;
+                from[1][j] = xfadeFromR;
             }
     }
     xfadeCount = count;

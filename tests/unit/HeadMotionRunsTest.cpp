@@ -166,9 +166,13 @@ TEST (HeadMotionRuns, ReaderRunsGiveTheOneByOneValues)
         const float twitch = t % 97 == 0 ? 15.0f : 0.0f;           // under the threshold
         if (t == 700)
             return kNan;
-        return (t / 400) % 3 == 1 ? 2500.0f + twitch : base + square + twitch; // still for a while
+        return (t / 400) % 3 == 1 ? 2500.0f : base + square + twitch; // still for longer than a ramp
     };
     const int lengths[] = { 64, 64, 13, 1, 64, 40, 64, 64, 5, 64 };
+    // Waves that switch between runs, and a gliding wave alone, whose ramps
+    // end while the distance holds.
+    for (const bool switching : { true, false })
+    {
     HeadReader one, run;
     one.prepare (48000.0, 3000.0f);
     run.prepare (48000.0, 3000.0f);
@@ -177,7 +181,7 @@ TEST (HeadMotionRuns, ReaderRunsGiveTheOneByOneValues)
         for (size_t l = 0; l < std::size (lengths); ++l)
         {
             const int n = lengths[l];
-            const bool jumping = (round + (int) l) % 3 != 0;
+            const bool jumping = switching && (round + (int) l) % 3 != 0;
             float dL[64], dR[64], readL[64], readR[64], fromL[64], fromR[64], weight[64];
             for (int i = 0; i < n; ++i)
             {
@@ -206,4 +210,5 @@ TEST (HeadMotionRuns, ReaderRunsGiveTheOneByOneValues)
             ASSERT_TRUE (same (run.readL.getCurrentValue(), one.readL.getCurrentValue()));
             ASSERT_EQ (run.readL.isSmoothing(), one.readL.isSmoothing());
         }
+    }
 }
