@@ -3,6 +3,7 @@
 // four-lane code, so the same values. Audio thread; samples in place.
 
 #include "processor/HeadFilterLanesWide.h"
+#include "processor/WideLanes.h"
 
 #include <cstdint>
 #include <cstring>
@@ -12,8 +13,7 @@
 
 bool wideFilterLanesAvailable() noexcept
 {
-    static const bool available = __builtin_cpu_supports ("avx");
-    return available;
+    return wideLanesAvailable();
 }
 
 namespace

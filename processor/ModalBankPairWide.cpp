@@ -5,6 +5,7 @@
 // Audio thread; samples in place.
 
 #include "processor/ModalBankPair.h"
+#include "processor/WideLanes.h"
 
 #include <algorithm>
 
@@ -13,8 +14,7 @@
 
 bool wideModalPairsAvailable() noexcept
 {
-    static const bool available = __builtin_cpu_supports ("avx");
-    return available;
+    return wideLanesAvailable();
 }
 
 __attribute__ ((target ("avx"))) void processModalPairWide (const ModalBankView& left, const ModalBankView& right,

@@ -4,6 +4,7 @@
 // so the power of two is built in two halves. Audio thread; pure.
 
 #include "processor/SaturateRunWide.h"
+#include "processor/WideLanes.h"
 
 #include <cstring>
 
@@ -12,8 +13,7 @@
 
 bool wideSaturationAvailable() noexcept
 {
-    static const bool available = __builtin_cpu_supports ("avx");
-    return available;
+    return wideLanesAvailable();
 }
 
 namespace

@@ -4,6 +4,7 @@
 // few samples one at a time. Audio thread.
 
 #include "processor/VoiceBackLanes.h"
+#include "processor/WideLanes.h"
 
 #include <cmath>
 
@@ -14,8 +15,7 @@
 
 bool wideVoiceLanesAvailable() noexcept
 {
-    static const bool available = __builtin_cpu_supports ("avx");
-    return available;
+    return wideLanesAvailable();
 }
 
 namespace

@@ -42,21 +42,3 @@ inline double advancePhase (double phase, double increment) noexcept
     return wrapTurns (phase + increment);
 }
 
-// n calls of advancePhase. A phase and a step in [0, 1) wrap with one
-// subtraction, which is the same value.
-inline double advancePhaseBy (double phase, double increment, int n) noexcept
-{
-    if (phase >= 0.0 && phase < 1.0 && increment >= 0.0 && increment < 1.0)
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            phase += increment;
-            if (phase >= 1.0)
-                phase -= 1.0;
-        }
-        return phase;
-    }
-    for (int i = 0; i < n; ++i)
-        phase = advancePhase (phase, increment);
-    return phase;
-}

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "processor/WideLanes.h"
 #include "support/EngineHarness.h"
 
 using namespace engine_test;
@@ -229,4 +230,15 @@ TEST (EngineReference, EveryPatchPlaysAsThePlainEngineWithinRounding)
         EXPECT_LT (worst, 0.01 * refPeak) << patch << ": value " << worstAt << " (channel " << worstAt % 2
                                           << ", sample " << kFrom + (int) (worstAt / 2) * kStride << ")";
     }
+}
+
+// The whole engine also runs on the SSE2 baseline alone (ctest
+// engine_narrow_lanes), as on a processor without AVX; this shows that the
+// switch for it takes hold.
+TEST (EngineReference, TheEnvironmentCanKeepTheEngineOnTheBaseline)
+{
+    if (std::getenv ("CARROVANE_NARROW_LANES") != nullptr)
+        EXPECT_FALSE (wideLanesAvailable());
+    else
+        EXPECT_EQ (wideLanesAvailable(), (bool) __builtin_cpu_supports ("avx"));
 }
