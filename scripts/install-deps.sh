@@ -7,6 +7,7 @@ packages=(
     juce-modules-source cmake g++ make pkg-config ccache
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool
+    valgrind
 )
 
 missing=()
