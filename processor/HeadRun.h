@@ -23,6 +23,7 @@ struct HeadRun
     bool eqOn = false;
     bool eqCornersHold = false;    // EQ corners the same in every sample
     bool durationGateOpen = false; // the gate stands at 1 for the whole sub-block
+    bool readFading = false;       // a read crossfade may run in the sub-block
     bool tremoloOn = false;
     bool ringOn = false;
     bool weightsHold = false;      // gain, pan and head gate the same in every sample

@@ -47,6 +47,7 @@ bool WendrelixAudioProcessor::moveHead (int k, int rank, int numEnabled, const B
     const bool gateAlwaysOpen = duration >= 0.9999f;
     HeadRun& r = headRuns[k];
     r.durationGateOpen = false;
+    r.readFading = false;
 
     // A head whose loop shape, offsets and read place hold and whose
     // modulator is too shallow to move it reads one place over the whole
@@ -123,6 +124,7 @@ bool WendrelixAudioProcessor::moveHead (int k, int rank, int numEnabled, const B
     float* const read[2] = { r.readDistance[0], r.readDistance[1] };
     float* const from[2] = { r.fromDistance[0], r.fromDistance[1] };
     const bool fading = headReaders[k].nextRun (wantedL, wantedR, isJumpingWave (wave), read, from, r.readWeight, n);
+    r.readFading = fading;
     headMods[k] = mod;
     headModRunPhase[k] = runPhase;
 
@@ -236,10 +238,7 @@ void WendrelixAudioProcessor::readHead (int k, const BlockControl& bc, const Sub
         if (steadyRead)
             std::fill (r.readDistance[c] + 1, r.readDistance[c] + n, r.readDistance[c][0]);
         readLoopLineEach (line, sb.writeIndex[lines[c]], sb.advance[lines[c]], r.readDistance[c], v, n);
-        bool fading = false;
-        for (int i = 0; i < n && ! steadyRead; ++i)
-            fading = fading || r.readWeight[i] < 1.0f;
-        if (fading)
+        if (! steadyRead && r.readFading)
         {
             float from[SubBlock::kMaxSamples];
             readLoopLineEach (line, sb.writeIndex[lines[c]], sb.advance[lines[c]], r.fromDistance[c], from, n);
