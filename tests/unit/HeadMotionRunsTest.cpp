@@ -12,6 +12,9 @@
 #include "processor/HeadGeometry.h"
 #include "processor/HeadReader.h"
 #include "processor/PositionModulator.h"
+#include "support/LoopShapes.h"
+
+using engine_test::loopOf;
 
 namespace
 {
@@ -20,18 +23,6 @@ constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 bool same (float a, float b)
 {
     return a == b || (std::isnan (a) && std::isnan (b));
-}
-
-HeadGeometry loopOf (float length, float spread, float pivot, float skew)
-{
-    HeadGeometry g;
-    g.loopLength = length;
-    g.spread = spread;
-    g.pivot = pivot;
-    g.skew = skew;
-    g.minSpan = 240.0f;
-    g.loopBufferLength = 192000;
-    return g;
 }
 } // namespace
 

@@ -5,21 +5,9 @@
 #include "processor/HeadGeometry.h"
 #include "processor/HeadReader.h"
 #include "processor/PositionModulator.h"
+#include "support/LoopShapes.h"
 
-namespace
-{
-HeadGeometry loopOf (float length, float spread = 1.0f, float pivot = 0.0f, float skew = 0.0f)
-{
-    HeadGeometry g;
-    g.loopLength = length;
-    g.spread = spread;
-    g.pivot = pivot;
-    g.skew = skew;
-    g.minSpan = 240.0f;
-    g.loopBufferLength = 192000;
-    return g;
-}
-} // namespace
+using engine_test::loopOf;
 
 TEST (HeadGeometry, SkewBendsTheSpreadAroundThePivot)
 {
