@@ -3,18 +3,12 @@
 // four-lane code, so the same values. Audio thread; samples in place.
 
 #include "processor/HeadFilterLanesWide.h"
-#include "processor/WideLanes.h"
 
 #include <cstdint>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
-
-bool wideFilterLanesAvailable() noexcept
-{
-    return wideLanesAvailable();
-}
 
 namespace
 {
@@ -179,10 +173,6 @@ __attribute__ ((target ("avx"))) void processWideFilterLanes (const FilterLane (
     }
 }
 #else
-bool wideFilterLanesAvailable() noexcept
-{
-    return false;
-}
 
 void processWideFilterLanes (const FilterLane (&lanes)[8], int n) noexcept
 {

@@ -4,9 +4,7 @@
 // Audio thread; samples in place.
 
 #include "processor/HeadFilterLanes.h"
+#include "processor/WideLanes.h"
 
-// Whether this processor runs processWideFilterLanes (asked once).
-bool wideFilterLanesAvailable() noexcept;
-
-// processFilterLanes for eight lanes; only where wideFilterLanesAvailable().
+// processFilterLanes for eight lanes; only where wideLanesAvailable().
 void processWideFilterLanes (const FilterLane (&lanes)[8], int n) noexcept;

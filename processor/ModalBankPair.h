@@ -6,6 +6,8 @@
 // time) holds four filters of each channel per register, the other eight per
 // channel in SSE2. Audio thread; samples in place.
 
+#include "processor/WideLanes.h"
+
 // One channel's bank: its coefficients and memories (twelve of each, each
 // array 16-byte aligned, as in ResonatorModes) and the level its sum is scaled by.
 struct ModalBankView
@@ -23,9 +25,6 @@ struct ModalBankView
 void processModalPair (const ModalBankView& left, const ModalBankView& right, float* leftSamples,
                        float* rightSamples, const float* mixes, int first, int n) noexcept;
 
-// Whether this processor runs processModalPairWide (asked once).
-bool wideModalPairsAvailable() noexcept;
-
-// processModalPair eight filters per register; only where wideModalPairsAvailable().
+// processModalPair eight filters per register; only where wideLanesAvailable().
 void processModalPairWide (const ModalBankView& left, const ModalBankView& right, float* leftSamples,
                            float* rightSamples, const float* mixes, int first, int n) noexcept;

@@ -5,17 +5,11 @@
 // Audio thread; samples in place.
 
 #include "processor/ModalBankPair.h"
-#include "processor/WideLanes.h"
 
 #include <algorithm>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
-
-bool wideModalPairsAvailable() noexcept
-{
-    return wideLanesAvailable();
-}
 
 __attribute__ ((target ("avx"))) void processModalPairWide (const ModalBankView& left, const ModalBankView& right,
                                                              float* leftSamples, float* rightSamples,
@@ -109,11 +103,6 @@ __attribute__ ((target ("avx"))) void processModalPairWide (const ModalBankView&
 }
 
 #else
-
-bool wideModalPairsAvailable() noexcept
-{
-    return false;
-}
 
 void processModalPairWide (const ModalBankView& left, const ModalBankView& right, float* leftSamples,
                            float* rightSamples, const float* mixes, int first, int n) noexcept

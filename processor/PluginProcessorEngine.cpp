@@ -407,7 +407,7 @@ void WendrelixAudioProcessor::filterHeads (const BlockControl& bc, const SubBloc
     const float rate = (float) sampleRate;
 
     // Eight lanes per register where the processor has AVX, else four.
-    const bool wide = wideFilterLanesAvailable();
+    const bool wide = wideLanesAvailable();
     const int width = wide ? 8 : 4;
     FilterLane lanes[8];
     int used = 0;

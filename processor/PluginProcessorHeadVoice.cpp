@@ -39,7 +39,7 @@ void WendrelixAudioProcessor::runHeadBack (int k, const BlockControl& bc, SubBlo
     b.gain = r.gain;
     b.gate = r.gate;
 
-    const bool wide = wideVoiceLanesAvailable();
+    const bool wide = wideLanesAvailable();
     float absSums[2] = {};
     const auto weighChannel = [&] (int c)
     {

@@ -4,21 +4,15 @@
 
 #include "processor/PluginProcessor.h"
 
-#include "processor/HeadFilterLanesWide.h"
-#include "processor/ModalBankPair.h"
-#include "processor/SaturateRunWide.h"
-#include "processor/VoiceBackLanes.h"
+#include "processor/WideLanes.h"
 
 void WendrelixAudioProcessor::prepareToPlay (double newSampleRate, int)
 {
     if (! (newSampleRate > 0.0))
         return;
 
-    // The register widths are settled here, so the audio thread never waits on a first look-up.
-    wideFilterLanesAvailable();
-    wideVoiceLanesAvailable();
-    wideModalPairsAvailable();
-    wideSaturationAvailable();
+    // The register width is settled here, so the audio thread never waits on its first look-up.
+    wideLanesAvailable();
 
     using P = EngineParameters;
     const double sr = newSampleRate;

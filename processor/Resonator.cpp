@@ -138,7 +138,7 @@ void Resonator::processRunPair (Resonator& left, Resonator& right, float* leftSa
             r->rebuildModes (mode, freq, scaled, sampleRate);
     const auto view = [] (Resonator& r)
     { return ModalBankView { r.modes.b0, r.modes.a1, r.modes.a2, r.modes.y1, r.modes.y2, r.bankGain }; };
-    if (wideModalPairsAvailable())
+    if (wideLanesAvailable())
         processModalPairWide (view (left), view (right), leftSamples, rightSamples, mixes, first, n);
     else
         processModalPair (view (left), view (right), leftSamples, rightSamples, mixes, first, n);
@@ -195,7 +195,7 @@ void Resonator::processDelayLineRun (float* samples, const float* mixes, int fir
                 for (j = 0; j < count; ++j)
                     fed[j] = io[j] + loop * fed[j];
             }
-            if (wideSaturationAvailable())
+            if (wideLanesAvailable())
                 saturateRunWide (fed, count);
             else
                 saturateRun (fed, count);

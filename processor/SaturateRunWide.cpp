@@ -4,17 +4,11 @@
 // so the power of two is built in two halves. Audio thread; pure.
 
 #include "processor/SaturateRunWide.h"
-#include "processor/WideLanes.h"
 
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
-
-bool wideSaturationAvailable() noexcept
-{
-    return wideLanesAvailable();
-}
 
 namespace
 {
@@ -67,11 +61,6 @@ __attribute__ ((target ("avx"))) void saturateRunWide (float* x, int n) noexcept
 #else
 
 #include "processor/SaturateRun.h"
-
-bool wideSaturationAvailable() noexcept
-{
-    return false;
-}
 
 void saturateRunWide (float* x, int n) noexcept
 {

@@ -3,8 +3,7 @@
 // processors with AVX (checked at run time): the same operations per value as
 // saturateRun, so the same floats. Audio thread; pure.
 
-// Whether this processor runs saturateRunWide (asked once).
-bool wideSaturationAvailable() noexcept;
+#include "processor/WideLanes.h"
 
-// x[i] = saturateSample (x[i]) in place; only where wideSaturationAvailable().
+// x[i] = saturateSample (x[i]) in place; only where wideLanesAvailable().
 void saturateRunWide (float* x, int n) noexcept;

@@ -7,6 +7,8 @@
 // of sample by sample, but for the sum of magnitudes, which adds its lanes in
 // another order. Audio thread; samples linear.
 
+#include "processor/WideLanes.h"
+
 // What the stages do to one head in a sub-block, and the per-sample values they take.
 struct VoiceBack
 {
@@ -37,10 +39,7 @@ void shapeVoice (const VoiceBack&, float* v, float* y, int n) noexcept;
 // the sum of the output's magnitudes.
 float shapedIntoSums (const VoiceBack&, const float* y, const float* v, float* wet, float* feedback, int n) noexcept;
 
-// Whether this processor runs the wide forms below (asked once).
-bool wideVoiceLanesAvailable() noexcept;
-
-// The same eight samples at a time; only where wideVoiceLanesAvailable().
+// The same eight samples at a time; only where wideLanesAvailable().
 float voiceIntoSumsWide (const VoiceBack&, float* v, float* wet, float* feedback, int n) noexcept;
 void shapeVoiceWide (const VoiceBack&, float* v, float* y, int n) noexcept;
 float shapedIntoSumsWide (const VoiceBack&, const float* y, const float* v, float* wet, float* feedback,

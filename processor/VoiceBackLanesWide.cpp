@@ -4,7 +4,6 @@
 // few samples one at a time. Audio thread.
 
 #include "processor/VoiceBackLanes.h"
-#include "processor/WideLanes.h"
 
 #include <cmath>
 
@@ -12,11 +11,6 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
-
-bool wideVoiceLanesAvailable() noexcept
-{
-    return wideLanesAvailable();
-}
 
 namespace
 {
@@ -169,11 +163,6 @@ __attribute__ ((target ("avx"))) float shapedIntoSumsWide (const VoiceBack& b, c
 }
 
 #else
-
-bool wideVoiceLanesAvailable() noexcept
-{
-    return false;
-}
 
 float voiceIntoSumsWide (const VoiceBack& b, float* v, float* wet, float* fb, int n) noexcept
 {

@@ -163,7 +163,7 @@ TEST (HeadFilterEq, LanesGiveTheScalarValuesOfEachChannel)
             }
     };
     check (4);
-    if (wideFilterLanesAvailable())
+    if (wideLanesAvailable())
         check (8);
     else
         std::cout << "[          ] no AVX here: only the four-lane path was checked\n";

@@ -564,7 +564,7 @@ TEST (Resonator, ModalPairsGiveTheSameValuesInEveryRegisterWidth)
 {
     // The SSE2 pass and, where the processor has AVX, the wide one, on banks
     // of each modal model with their own coefficients per channel.
-    if (! wideModalPairsAvailable())
+    if (! wideLanesAvailable())
         GTEST_SKIP() << "no AVX on this processor";
     const float rate = 44100.0f;
     const int modal[] = { Resonator::bell, Resonator::marimba, Resonator::beam, Resonator::membrane };
@@ -609,7 +609,7 @@ TEST (Resonator, SaturationGivesTheSameFloatsInEveryRegisterWidth)
     // Where the processor has AVX, eight at a time against four at a time:
     // a sweep of magnitudes of both signs with infinities, NaN and zeros
     // among them, in runs of every length up to 17 (the tail included).
-    if (! wideSaturationAvailable())
+    if (! wideLanesAvailable())
         GTEST_SKIP() << "no AVX on this processor";
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
     std::vector<float> values;

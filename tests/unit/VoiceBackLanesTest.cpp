@@ -124,7 +124,7 @@ TEST (VoiceBackLanes, EveryWidthGivesTheSampleBySampleValues)
         float (*shapedIntoSums) (const VoiceBack&, const float*, const float*, float*, float*, int);
     };
     std::vector<Form> forms { { "four", voiceIntoSums, shapeVoice, shapedIntoSums } };
-    if (wideVoiceLanesAvailable())
+    if (wideLanesAvailable())
         forms.push_back ({ "eight", voiceIntoSumsWide, shapeVoiceWide, shapedIntoSumsWide });
 
     for (const auto& s : settings)
@@ -168,7 +168,7 @@ TEST (VoiceBackLanes, ANanRingMixBlendsAsOneSampleDoes)
     const int n = 16;
     const Channel original (n, rnd);
     std::vector<decltype (&voiceIntoSums)> forms { voiceIntoSums };
-    if (wideVoiceLanesAvailable())
+    if (wideLanesAvailable())
         forms.push_back (voiceIntoSumsWide);
     for (const auto intoSums : forms)
     {
