@@ -2,9 +2,10 @@
 // Both channels of a head's modal bank in one pass: twelve two-pole filters
 // per channel, y = b0 x - a1 y1 - a2 y2, summed and blended with the input.
 // Each filter does what the one-channel code does and the bank sums in the
-// same order, so the values are the same. A wide path (AVX, chosen at run
-// time) holds four filters of each channel per register, the other eight per
-// channel in SSE2. Audio thread; samples in place.
+// same order, so the values are the same. The SSE2 path holds four filters
+// of one channel per register; the wide path (AVX, chosen at run time) four
+// of each channel, so the twelve pairs take three registers. Audio thread;
+// samples in place.
 
 #include "processor/WideLanes.h"
 

@@ -117,6 +117,19 @@ void Resonator::processRun (float* samples, const float* mixes, int n, int mode,
         processDelayLineRun<karplusStrong> (samples, mixes, first, n, freq, sampleRate, decay);
 }
 
+void Resonator::takeModesFrom (const Resonator& other) noexcept
+{
+    if (other.cachedMode == cachedMode && other.cachedFreq == cachedFreq && other.cachedDecay == cachedDecay)
+        return;
+    cachedMode = other.cachedMode;
+    cachedFreq = other.cachedFreq;
+    cachedDecay = other.cachedDecay;
+    bankGain = other.bankGain;
+    std::copy (std::begin (other.modes.b0), std::end (other.modes.b0), std::begin (modes.b0));
+    std::copy (std::begin (other.modes.a1), std::end (other.modes.a1), std::begin (modes.a1));
+    std::copy (std::begin (other.modes.a2), std::end (other.modes.a2), std::begin (modes.a2));
+}
+
 void Resonator::processRunPair (Resonator& left, Resonator& right, float* leftSamples, float* rightSamples,
                                 const float* mixes, int n, int mode, float freq, float sampleRate, float decay) noexcept
 {
@@ -132,10 +145,10 @@ void Resonator::processRunPair (Resonator& left, Resonator& right, float* leftSa
     if (first == n)
         return;
 
-    const float scaled = scaledModalDecay (mode, decay);
-    for (auto* r : { &left, &right })
-        if (mode != r->cachedMode || freq != r->cachedFreq || scaled != r->cachedDecay)
-            r->rebuildModes (mode, freq, scaled, sampleRate);
+    // Both channels share their settings, so the right bank takes the left's
+    // coefficients rather than working them out again.
+    left.rebuildModes (mode, freq, scaledModalDecay (mode, decay), sampleRate);
+    right.takeModesFrom (left);
     const auto view = [] (Resonator& r)
     { return ModalBankView { r.modes.b0, r.modes.a1, r.modes.a2, r.modes.y1, r.modes.y2, r.bankGain }; };
     if (wideLanesAvailable())
@@ -148,98 +161,63 @@ template <int model>
 void Resonator::processDelayLineRun (float* samples, const float* mixes, int first, int n, float freq,
                                      float sampleRate, float decay) noexcept
 {
+    if (! everySampleSounds (mixes, first, n))
+    {
+        // A gate edge: the samples under the threshold pass and move nothing.
+        for (int i = first; i < n; ++i)
+            if (mixes[i] >= 0.001f)
+                samples[i] = processDelayLine (samples[i], model, freq, sampleRate, decay, mixes[i]);
+        return;
+    }
+
     updateLine (model, freq, sampleRate);
     const int d = lineDelay;
     const float g = loopGainFor (d, decay, sampleRate);
     float* const line = delay.data();
     int w = writeIndex;
     float average = averageState;
-
-    if (everySampleSounds (mixes, first, n))
+    // A stretch no longer than the delay reads only what was written before
+    // it, so its reads, its values to feed back, their saturations, its
+    // writes and its mix each run over the stretch.
+    constexpr int kStretch = 64;
+    float delayed[kStretch], fed[kStretch];
+    for (int start = first; start < n;)
     {
-        // A stretch no longer than the delay reads only what was written
-        // before it, so its reads, its values to feed back, their
-        // saturations, its writes and its mix each run over the stretch.
-        constexpr int kStretch = 64;
-        float delayed[kStretch], fed[kStretch];
-        for (int start = first; start < n;)
-        {
-            const int count = std::min ({ kStretch, d, n - start });
-            float* const io = samples + start;
-            const float* const mix = mixes + start;
-            int readIndex = w - d;
-            if (readIndex < 0)
-                readIndex += length;
-            readRing (line, length, readIndex, delayed, count);
-
-            if constexpr (model == comb)
-            {
-                for (int j = 0; j < count; ++j)
-                    fed[j] = io[j] + g * delayed[j];
-            }
-            else
-            {
-                // The two-point average is the only recurrence along the line.
-                int j = 0;
-                for (; j + 4 <= count; j += 4)
-                {
-                    fed[j] = average = (delayed[j] + average) * 0.5f;
-                    fed[j + 1] = average = (delayed[j + 1] + average) * 0.5f;
-                    fed[j + 2] = average = (delayed[j + 2] + average) * 0.5f;
-                    fed[j + 3] = average = (delayed[j + 3] + average) * 0.5f;
-                }
-                for (; j < count; ++j)
-                    fed[j] = average = (delayed[j] + average) * 0.5f;
-                // The pipe feeds back inverted: its resonances sit at odd multiples of rate / 2D.
-                const float loop = model == pipe ? -g : g;
-                for (j = 0; j < count; ++j)
-                    fed[j] = io[j] + loop * fed[j];
-            }
-            if (wideLanesAvailable())
-                saturateRunWide (fed, count);
-            else
-                saturateRun (fed, count);
-            writeRing (line, length, w, fed, count);
-            w += count;
-            if (w >= length)
-                w -= length;
-
-            for (int j = 0; j < count; ++j)
-                io[j] = io[j] + (delayed[j] - io[j]) * mix[j];
-            start += count;
-        }
-        writeIndex = w;
-        averageState = average;
-        return;
-    }
-
-    for (int i = first; i < n; ++i)
-    {
-        const float mix = mixes[i];
-        if (mix < 0.001f)
-            continue;
-        const float in = samples[i];
+        const int count = std::min ({ kStretch, d, n - start });
+        float* const io = samples + start;
+        const float* const mix = mixes + start;
         int readIndex = w - d;
         if (readIndex < 0)
             readIndex += length;
-        const float delayed = line[readIndex];
+        readRing (line, length, readIndex, delayed, count);
 
-        float v;
         if constexpr (model == comb)
         {
-            v = in + g * delayed;
+            for (int j = 0; j < count; ++j)
+                fed[j] = io[j] + g * delayed[j];
         }
         else
         {
-            const float a = (delayed + average) * 0.5f;
-            average = a;
-            v = model == pipe ? in - g * a : in + g * a;
+            // The two-point average is the only recurrence along the line.
+            for (int j = 0; j < count; ++j)
+                fed[j] = average = (delayed[j] + average) * 0.5f;
+            // The pipe feeds back inverted: its resonances sit at odd multiples of rate / 2D.
+            const float loop = model == pipe ? -g : g;
+            for (int j = 0; j < count; ++j)
+                fed[j] = io[j] + loop * fed[j];
         }
+        if (wideLanesAvailable())
+            saturateRunWide (fed, count);
+        else
+            saturateRun (fed, count);
+        writeRing (line, length, w, fed, count);
+        w += count;
+        if (w >= length)
+            w -= length;
 
-        line[w] = saturateSample (v);
-        if (++w >= length)
-            w = 0;
-        samples[i] = in + (delayed - in) * mix;
+        for (int j = 0; j < count; ++j)
+            io[j] = io[j] + (delayed[j] - io[j]) * mix[j];
+        start += count;
     }
     writeIndex = w;
     averageState = average;
@@ -248,9 +226,7 @@ void Resonator::processDelayLineRun (float* samples, const float* mixes, int fir
 void Resonator::processModalRun (float* samples, const float* mixes, int first, int n, int mode, float freq,
                                  float sampleRate, float decay) noexcept
 {
-    const float scaled = scaledModalDecay (mode, decay);
-    if (mode != cachedMode || freq != cachedFreq || scaled != cachedDecay)
-        rebuildModes (mode, freq, scaled, sampleRate);
+    rebuildModes (mode, freq, scaledModalDecay (mode, decay), sampleRate);
 
 #if defined(__SSE2__)
     // The twelve filters in three registers of four; each lane does what the
@@ -354,10 +330,7 @@ float Resonator::processDelayLine (float in, int mode, float freq, float sampleR
 
 float Resonator::processModal (float in, int mode, float freq, float sampleRate, float decay, float mix) noexcept
 {
-    const float scaled = scaledModalDecay (mode, decay);
-
-    if (mode != cachedMode || freq != cachedFreq || scaled != cachedDecay)
-        rebuildModes (mode, freq, scaled, sampleRate);
+    rebuildModes (mode, freq, scaledModalDecay (mode, decay), sampleRate);
 
     auto& m = modes;
     float y[kNumModes];

@@ -67,6 +67,9 @@ public:
     // Recomputes the twelve modal filters unless (mode, freq, decay) is the
     // cached triple; decay is the model's scaled decay in seconds.
     void rebuildModes (int mode, float freq, float decay, float sampleRate) noexcept;
+    // The coefficients, level and cached triple of another bank built for the
+    // same sample rate; the filter memories stay.
+    void takeModesFrom (const Resonator& other) noexcept;
 
     // Output level of a modal model at a pitch: falls by 30 dB (bell) or 20 dB
     // per decade below 200 Hz, so low notes don't swamp the mix.

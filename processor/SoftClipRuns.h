@@ -44,22 +44,12 @@ inline void limitRun (float* x, int n) noexcept
 #if defined(__SSE2__)
     const __m128 scale = _mm_set1_ps (1.4125f);
     for (; i + 4 <= n; i += 4)
-    {
-        const __m128 u = _mm_div_ps (_mm_loadu_ps (x + i), scale);
-        // Beyond +-4 softClip gives its ends, and 1.4125 times an end is the ceiling.
-        const __m128 below = _mm_cmplt_ps (u, _mm_set1_ps (-4.0f));
-        const __m128 above = _mm_cmpgt_ps (u, _mm_set1_ps (4.0f));
-        const __m128 ends = _mm_or_ps (_mm_and_ps (below, _mm_set1_ps (-1.4207603f)),
-                                       _mm_and_ps (above, _mm_set1_ps (1.4207603f)));
-        const __m128 curve = _mm_mul_ps (scale, softClip4 (u));
-        _mm_storeu_ps (x + i, _mm_or_ps (_mm_andnot_ps (_mm_or_ps (below, above), curve), ends));
-    }
+        _mm_storeu_ps (x + i, _mm_mul_ps (scale, softClip4 (_mm_div_ps (_mm_loadu_ps (x + i), scale))));
 #endif
+    // Beyond +-4 softClip gives its ends, and 1.4125 times an end is exactly
+    // the ceiling, so the limit needs no ends of its own.
     for (; i < n; ++i)
-    {
-        const float u = x[i] / 1.4125f;
-        x[i] = u < -4.0f ? -1.4207603f : (u > 4.0f ? 1.4207603f : 1.4125f * softClip (u));
-    }
+        x[i] = 1.4125f * softClip (x[i] / 1.4125f);
 }
 
 // clipped[i] = softClip (sum[i] / wetNorm), or of sum[i] itself with boost.

@@ -12,12 +12,6 @@
 #include <emmintrin.h>
 #endif
 
-#if defined(_MSC_VER)
-#define VOICE_LANE_INLINE __forceinline
-#else
-#define VOICE_LANE_INLINE inline __attribute__ ((always_inline))
-#endif
-
 namespace
 {
 // Gates the voice at i (that is the feedback tap) and returns it driven,
@@ -46,7 +40,7 @@ float sumSample (const VoiceBack& b, float y, float v, int i, float* wet, float*
 }
 
 #if defined(__SSE2__)
-VOICE_LANE_INLINE __m128 shapeFour (const VoiceBack& b, float* voice, int i, __m128& v) noexcept
+inline __attribute__ ((always_inline)) __m128 shapeFour (const VoiceBack& b, float* voice, int i, __m128& v) noexcept
 {
     v = _mm_loadu_ps (voice + i);
     if (b.gated)
@@ -69,7 +63,7 @@ VOICE_LANE_INLINE __m128 shapeFour (const VoiceBack& b, float* voice, int i, __m
     return y;
 }
 
-VOICE_LANE_INLINE void sumFour (const VoiceBack& b, __m128 y, __m128 v, int i, float* wet, float* feedback, __m128& absSum) noexcept
+inline __attribute__ ((always_inline)) void sumFour (const VoiceBack& b, __m128 y, __m128 v, int i, float* wet, float* feedback, __m128& absSum) noexcept
 {
     const __m128 weight = b.weightsHold ? _mm_set1_ps (b.heldWeight)
                                         : _mm_mul_ps (_mm_mul_ps (_mm_loadu_ps (b.gain + i), _mm_loadu_ps (b.pan + i)),
@@ -93,11 +87,11 @@ float laneSum (__m128 lanes) noexcept
 
 float voiceIntoSums (const VoiceBack& b, float* v, float* wet, float* fb, int n) noexcept
 {
-    const bool plain = ! (b.gated || b.driven || b.tremolo || b.ring) && b.weightsHold;
     int i = 0;
     float tail = 0.0f;
 #if defined(__SSE2__)
     __m128 absSums = _mm_setzero_ps();
+    const bool plain = ! (b.gated || b.driven || b.tremolo || b.ring) && b.weightsHold;
     if (plain)
     {
         // The tap itself, weighed: the output and the feedback are the same.
@@ -109,11 +103,6 @@ float voiceIntoSums (const VoiceBack& b, float* v, float* wet, float* fb, int n)
             _mm_storeu_ps (fb + at, _mm_add_ps (_mm_loadu_ps (fb + at), out));
             absSums = _mm_add_ps (absSums, _mm_andnot_ps (signBit, out));
         };
-        for (; i + 8 <= n; i += 8)
-        {
-            four (i);
-            four (i + 4);
-        }
         for (; i + 4 <= n; i += 4)
             four (i);
     }
@@ -126,8 +115,6 @@ float voiceIntoSums (const VoiceBack& b, float* v, float* wet, float* fb, int n)
             sumFour (b, y, tap, i, wet, fb, absSums);
         }
     }
-#else
-    (void) plain;
 #endif
     for (; i < n; ++i)
     {
