@@ -76,13 +76,19 @@ inline void processFilterLanes (const FilterLane (&lanes)[4], int n) noexcept
     const int step[4] = { lanes[0].filter != nullptr ? 1 : 0, lanes[1].filter != nullptr ? 1 : 0,
                           lanes[2].filter != nullptr ? 1 : 0, lanes[3].filter != nullptr ? 1 : 0 };
 
-    const auto sample = [&] (__m128 v) -> __m128
+    // The filter alone, then with the EQ sections where a lane has them.
+    const auto filter = [&] (__m128 v) -> __m128
     {
         const __m128 d = _mm_sub_ps (v, ic2);
         const __m128 bp = _mm_add_ps (_mm_mul_ps (a1, ic1), _mm_mul_ps (a2, d));
         const __m128 lp = _mm_add_ps (_mm_add_ps (ic2, _mm_mul_ps (a2, ic1)), _mm_mul_ps (a3, d));
         ic1 = _mm_sub_ps (_mm_mul_ps (two, bp), ic1);
         ic2 = _mm_sub_ps (_mm_mul_ps (two, lp), ic2);
+        return lp;
+    };
+    const auto sample = [&] (__m128 v) -> __m128
+    {
+        const __m128 lp = filter (v);
         if (! anyEq)
             return lp;
         __m128 y = lp;
@@ -101,15 +107,6 @@ inline void processFilterLanes (const FilterLane (&lanes)[4], int n) noexcept
     if (step[0] && step[1] && step[2] && step[3])
     {
         // Without EQ in any lane, the filter alone, so that no sample asks.
-        const auto plain = [&] (__m128 v) -> __m128
-        {
-            const __m128 d = _mm_sub_ps (v, ic2);
-            const __m128 bp = _mm_add_ps (_mm_mul_ps (a1, ic1), _mm_mul_ps (a2, d));
-            const __m128 lp = _mm_add_ps (_mm_add_ps (ic2, _mm_mul_ps (a2, ic1)), _mm_mul_ps (a3, d));
-            ic1 = _mm_sub_ps (_mm_mul_ps (two, bp), ic1);
-            ic2 = _mm_sub_ps (_mm_mul_ps (two, lp), ic2);
-            return lp;
-        };
         for (; i + 4 <= n; i += 4)
         {
             __m128 r0 = _mm_loadu_ps (in[0] + i), r1 = _mm_loadu_ps (in[1] + i);
@@ -124,10 +121,10 @@ inline void processFilterLanes (const FilterLane (&lanes)[4], int n) noexcept
             }
             else
             {
-                r0 = plain (r0);
-                r1 = plain (r1);
-                r2 = plain (r2);
-                r3 = plain (r3);
+                r0 = filter (r0);
+                r1 = filter (r1);
+                r2 = filter (r2);
+                r3 = filter (r3);
             }
             _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
             _mm_storeu_ps (lanes[0].samples + i, r0);

@@ -88,13 +88,19 @@ __attribute__ ((target ("avx"))) void processWideFilterLanes (const FilterLane (
         ez2[s] = _mm256_load_ps (z[s][1]);
     }
 
-    const auto sample = [&] (__m256 v) __attribute__ ((target ("avx"))) -> __m256
+    // The filter alone, then with the EQ sections where a lane has them.
+    const auto filter = [&] (__m256 v) __attribute__ ((target ("avx"))) -> __m256
     {
         const __m256 d = _mm256_sub_ps (v, ic2);
         const __m256 bp = _mm256_add_ps (_mm256_mul_ps (a1, ic1), _mm256_mul_ps (a2, d));
         const __m256 lp = _mm256_add_ps (_mm256_add_ps (ic2, _mm256_mul_ps (a2, ic1)), _mm256_mul_ps (a3, d));
         ic1 = _mm256_sub_ps (_mm256_mul_ps (two, bp), ic1);
         ic2 = _mm256_sub_ps (_mm256_mul_ps (two, lp), ic2);
+        return lp;
+    };
+    const auto sample = [&] (__m256 v) __attribute__ ((target ("avx"))) -> __m256
+    {
+        const __m256 lp = filter (v);
         if (! anyEq)
             return lp;
         __m256 y = lp;
@@ -112,15 +118,6 @@ __attribute__ ((target ("avx"))) void processWideFilterLanes (const FilterLane (
     if (allUsed)
     {
         // Without EQ in any lane, the filter alone, so that no sample asks.
-        const auto plain = [&] (__m256 v) __attribute__ ((target ("avx"))) -> __m256
-        {
-            const __m256 d = _mm256_sub_ps (v, ic2);
-            const __m256 bp = _mm256_add_ps (_mm256_mul_ps (a1, ic1), _mm256_mul_ps (a2, d));
-            const __m256 lp = _mm256_add_ps (_mm256_add_ps (ic2, _mm256_mul_ps (a2, ic1)), _mm256_mul_ps (a3, d));
-            ic1 = _mm256_sub_ps (_mm256_mul_ps (two, bp), ic1);
-            ic2 = _mm256_sub_ps (_mm256_mul_ps (two, lp), ic2);
-            return lp;
-        };
         for (; i + 8 <= n; i += 8)
         {
             __m256 r[8];
@@ -132,7 +129,7 @@ __attribute__ ((target ("avx"))) void processWideFilterLanes (const FilterLane (
                     v = sample (v);
             else
                 for (auto& v : r)
-                    v = plain (v);
+                    v = filter (v);
             transpose8 (r);
             for (int j = 0; j < 8; ++j)
                 _mm256_storeu_ps (lanes[j].samples + i, r[j]);

@@ -3,7 +3,7 @@
 // distance through a short ramp, jumping waves switch at once and fade from
 // the old place over 128 samples. Audio thread; distances in samples.
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_core/juce_core.h>
 
 #include "processor/EngineMath.h"
 #include "processor/SinLookupRun.h"
@@ -84,7 +84,8 @@ struct HeadReader
     void prepare (double sampleRate, float start) noexcept;
 
     // One sample: takes the computed distances for `wave` and returns what
-    // the head reads.
+    // the head reads. The engine runs nextRun; this plain form is what the
+    // tests hold it to.
     HeadRead next (float dL, float dR, bool jumpingWave) noexcept;
 
     // n samples of next(), written as arrays (read[0] left, read[1] right,

@@ -6,6 +6,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "processor/EngineMath.h"
+#include "processor/PhaseRuns.h"
 #include "processor/SmootherRun.h"
 #include "processor/VoiceChain.h"
 
@@ -46,7 +47,7 @@ bool WendrelixAudioProcessor::moveHead (int k, int rank, int numEnabled, const B
     const float duration = globalMode ? bc.modDuration : bc.headModDuration[k];
     const bool gateAlwaysOpen = duration >= 0.9999f;
     HeadRun& r = headRuns[k];
-    r.durationGateOpen = false;
+    r.durationGateOpen = gateAlwaysOpen; // then every gate value is 1
     r.readFading = false;
 
     // A head whose loop shape, offsets and read place hold and whose
@@ -71,7 +72,6 @@ bool WendrelixAudioProcessor::moveHead (int k, int rank, int numEnabled, const B
         && holdsPlace (sb.globalDepth[rank]))
     {
         headMods[k].durationGate = 1.0f;
-        r.durationGateOpen = true;
         return true;
     }
 
@@ -170,32 +170,37 @@ void WendrelixAudioProcessor::modulatorPhases (int k, int rank, int numEnabled, 
             depths[i] = r.modDepth[i] * fine;
 
         const double fixedRate = (double) bc.headModRateHz[k];
-        double steps[SubBlock::kMaxSamples];
+        double phase = runPhase;
         if (fixedRate >= 0.0)
-            std::fill (steps, steps + n, phaseIncrement (fixedRate, sampleRate));
+        {
+            const double step = phaseIncrement (fixedRate, sampleRate);
+            runsInTurn = phase_runs::isPlainPhase (phase, step);
+            runPhase = advancePhaseRun (phase, step, runs, n);
+        }
         else
+        {
+            double steps[SubBlock::kMaxSamples];
             for (int i = 0; i < n; ++i)
                 steps[i] = phaseIncrement ((double) r.modRate[i], sampleRate);
-
-        double phase = runPhase;
-        runsInTurn = phase >= 0.0 && phase < 1.0 && allInTurn (steps, n);
-        if (runsInTurn)
-        {
-            // A phase and a step in [0, 1) wrap with one subtraction, which
-            // is the value advancePhase gives; the phase stays in [0, 1).
-            for (int i = 0; i < n; ++i)
+            runsInTurn = phase >= 0.0 && phase < 1.0 && allInTurn (steps, n);
+            if (runsInTurn)
             {
-                phase += steps[i];
-                phase -= phase >= 1.0 ? 1.0 : 0.0;
-                runs[i] = phase;
+                // A phase and a step in [0, 1) wrap with one subtraction, which
+                // is the value advancePhase gives; the phase stays in [0, 1).
+                for (int i = 0; i < n; ++i)
+                {
+                    phase += steps[i];
+                    phase -= phase >= 1.0 ? 1.0 : 0.0;
+                    runs[i] = phase;
+                }
             }
+            else
+            {
+                for (int i = 0; i < n; ++i)
+                    runs[i] = phase = advancePhase (phase, steps[i]);
+            }
+            runPhase = phase;
         }
-        else
-        {
-            for (int i = 0; i < n; ++i)
-                runs[i] = phase = advancePhase (phase, steps[i]);
-        }
-        runPhase = phase;
     }
 
     // With the run phase and the offset in [0, 1), run + offset + 1 lies in
@@ -225,26 +230,22 @@ void WendrelixAudioProcessor::readHead (int k, const BlockControl& bc, const Sub
     {
         float* const v = r.voice[c];
         const auto& line = loopLines[lines[c]];
-        if (steadyRead && readLoopLineRun (line, sb.writeIndexAt (lines[c], 0), sb.advance[lines[c]],
-                                           r.readDistance[c][0], v, n))
+        if (! (steadyRead && readLoopLineRun (line, sb.writeIndexAt (lines[c], 0), sb.advance[lines[c]],
+                                              r.readDistance[c][0], v, n)))
         {
-            if (invert[c])
+            // A steady read that crosses the end of the line: a held head
+            // has only its first distance.
+            if (steadyRead)
+                std::fill (r.readDistance[c] + 1, r.readDistance[c] + n, r.readDistance[c][0]);
+            readLoopLineEach (line, sb.writeIndex[lines[c]], sb.advance[lines[c]], r.readDistance[c], v, n);
+            if (! steadyRead && r.readFading)
+            {
+                float from[SubBlock::kMaxSamples];
+                readLoopLineEach (line, sb.writeIndex[lines[c]], sb.advance[lines[c]], r.fromDistance[c], from, n);
                 for (int i = 0; i < n; ++i)
-                    v[i] = -v[i];
-            continue;
-        }
-        // A steady read that crosses the end of the line: a held head has
-        // only its first distance.
-        if (steadyRead)
-            std::fill (r.readDistance[c] + 1, r.readDistance[c] + n, r.readDistance[c][0]);
-        readLoopLineEach (line, sb.writeIndex[lines[c]], sb.advance[lines[c]], r.readDistance[c], v, n);
-        if (! steadyRead && r.readFading)
-        {
-            float from[SubBlock::kMaxSamples];
-            readLoopLineEach (line, sb.writeIndex[lines[c]], sb.advance[lines[c]], r.fromDistance[c], from, n);
-            for (int i = 0; i < n; ++i)
-                if (r.readWeight[i] < 1.0f)
-                    v[i] = v[i] * r.readWeight[i] + from[i] * (1.0f - r.readWeight[i]);
+                    if (r.readWeight[i] < 1.0f)
+                        v[i] = v[i] * r.readWeight[i] + from[i] * (1.0f - r.readWeight[i]);
+            }
         }
         if (invert[c])
             for (int i = 0; i < n; ++i)

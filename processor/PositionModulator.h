@@ -53,6 +53,12 @@ inline float positionWaveValue (PositionModState& s, int wave, float p, juce::Ra
     }
 }
 
+// The duration gate's glide per sample.
+inline float durationGateCoefficient (double sampleRate) noexcept
+{
+    return (float) juce::jlimit (0.005, 0.02, 3000.0 / sampleRate);
+}
+
 // Moves the duration gate one sample: open while the phase is before the
 // duration, with a short glide unless the duration is the whole cycle.
 inline void stepDurationGate (PositionModState& s, float p, float duration, double sampleRate) noexcept
@@ -63,14 +69,16 @@ inline void stepDurationGate (PositionModState& s, float p, float duration, doub
     }
     else
     {
-        const float c = (float) juce::jlimit (0.005, 0.02, 3000.0 / sampleRate);
+        const float c = durationGateCoefficient (sampleRate);
         s.durationGate += c * ((p < duration ? 1.0f : 0.0f) - s.durationGate);
     }
 }
 
 // Moves the duration gate one sample and returns the wave value at phase p
 // (0 when the depth or the gate is too small to hear, and then the random
-// states keep still). `random` draws the S&H and Smooth Rnd values.
+// states keep still). `random` draws the S&H and Smooth Rnd values. The
+// engine runs durationGateRun and positionWaveRun; this plain form is what
+// the tests hold them to.
 inline float stepPositionModulator (PositionModState& s, int wave, float p, float depth, float duration,
                                     double sampleRate, juce::Random& random) noexcept
 {
@@ -95,7 +103,7 @@ inline void durationGateRun (PositionModState& s, const float* phases, float dur
         std::fill (gates, gates + n, 1.0f);
         return;
     }
-    const float c = (float) juce::jlimit (0.005, 0.02, 3000.0 / sampleRate);
+    const float c = durationGateCoefficient (sampleRate);
     float gate = s.durationGate;
     for (int i = 0; i < n; ++i)
     {

@@ -9,6 +9,8 @@
 #include <limits>
 #include <vector>
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include "processor/HeadGeometry.h"
 #include "processor/HeadReader.h"
 #include "processor/PositionModulator.h"
