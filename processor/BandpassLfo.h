@@ -5,12 +5,14 @@
 
 #include <juce_core/juce_core.h>
 
+#include "processor/RandomSeeds.h"
+
 struct BandpassLfoState
 {
     double phase = 0.0;
     float heldHz = -1.0f;   // S&H value and start of the random glide; -1 unset
     float targetHz = -1.0f; // end of the random glide; -1 unset
-    juce::Random random;
+    juce::Random random = random_seeds::make();
 };
 
 // Advances the LFO by one block and returns the filter frequency, 20..18000 Hz

@@ -23,6 +23,7 @@
 #include "processor/OutputStage.h"
 #include "processor/ParameterIDs.h"
 #include "processor/PositionModulator.h"
+#include "processor/RandomSeeds.h"
 #include "processor/Resonator.h"
 #include "processor/HeadRun.h"
 #include "processor/SubBlock.h"
@@ -193,7 +194,7 @@ private:
     double globalModRunPhase = 0.0;
     double headModRunPhase[kNumHeads] {};
     BandpassLfoState bandpassLfo[kNumHeads];
-    juce::Random modRandom;           // S&H and smooth-random draws of the position modulators
+    juce::Random modRandom = random_seeds::make(); // S&H and smooth-random draws of the position modulators
 
     // Smoothers whose targets the block stage sets
     Smoother feedbackSmooth, mixSmooth, wetGainSmooth;

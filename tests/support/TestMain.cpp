@@ -4,11 +4,13 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "support/PinnedSeeds.h"
 #include "support/TempHome.h"
 
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+    uitest::PinnedSeeds::install();
     // The settings file and the preset folders derive from HOME: nothing run
     // here ever touches the user's own.
     uitest::TempHome home;

@@ -15,7 +15,7 @@ constexpr float kQuarterPi = 0.78539819f;
 // infinity would stick in the smoothers below for good, so it counts as 0.
 float finite (float v) noexcept { return std::isfinite (v) ? v : 0.0f; }
 
-float bipolarRandom() { return 2.0f * juce::Random::getSystemRandom().nextFloat() - 1.0f; }
+float bipolarRandom (juce::Random& random) { return 2.0f * random.nextFloat() - 1.0f; }
 
 float shapeValue (int wave, float p, float held, float target) noexcept
 {
@@ -86,19 +86,19 @@ void DiskVisualizer::updateModel (const ModelInput& in)
         const bool wrapped = p < lastModPhase[k];
         if (wave == 5 && wrapped)
         {
-            randomHeld[k] = bipolarRandom();
+            randomHeld[k] = bipolarRandom (random);
         }
         else if (wave == 6)
         {
             if (randomTarget[k] == 0.0f && randomHeld[k] == 0.0f)
             {
-                randomHeld[k] = bipolarRandom();
-                randomTarget[k] = bipolarRandom();
+                randomHeld[k] = bipolarRandom (random);
+                randomTarget[k] = bipolarRandom (random);
             }
             if (wrapped)
             {
                 randomHeld[k] = randomTarget[k];
-                randomTarget[k] = bipolarRandom();
+                randomTarget[k] = bipolarRandom (random);
             }
         }
         lastModPhase[k] = p;

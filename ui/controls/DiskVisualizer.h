@@ -5,6 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "processor/RandomSeeds.h"
 #include "ui/controls/DiskRingRaster.h"
 
 #include <functional>
@@ -60,6 +61,7 @@ public:
     float randomHeld[kHeads] {};
     float randomTarget[kHeads] {};
     float lastModPhase[kHeads] {};
+    juce::Random random = random_seeds::make();
 
     // The parts of the disk that never turn (body, platter, grooves) are drawn once
     // per size and device scale into this image; true when the last paint drew it anew.

@@ -4,6 +4,7 @@
 #include "ui/editor/PluginEditor.h"
 
 #include "ui/editor/PatchRandomiser.h"
+#include "processor/RandomSeeds.h"
 
 void WendrelixAudioProcessorEditor::wireRandomisers()
 {
@@ -15,15 +16,15 @@ void WendrelixAudioProcessorEditor::wireRandomisers()
 
 void WendrelixAudioProcessorEditor::randomiseAll()
 {
-    // A fresh generator per press, seeded by the system: no two presses repeat.
-    juce::Random random;
+    // A fresh generator per press, seeded by the clock: no two presses repeat.
+    auto random = random_seeds::make();
     PatchRandomiser::randomiseAll (processorRef.apvts, random);
     resyncUIFromAPVTS();
 }
 
 void WendrelixAudioProcessorEditor::randomiseTab (int tab)
 {
-    juce::Random random;
+    auto random = random_seeds::make();
     PatchRandomiser::randomiseTab (processorRef.apvts, random, tab);
     resyncUIFromAPVTS();
 }

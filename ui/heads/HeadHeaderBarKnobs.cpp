@@ -3,6 +3,7 @@
 // randomise). Message thread; values in the parameters' own units.
 #include "ui/heads/HeadHeaderBar.h"
 
+#include "processor/RandomSeeds.h"
 #include "ui/heads/PluginClipboard.h"
 
 void HeadHeaderBar::snapshotOffsets (int row, int h)
@@ -57,7 +58,7 @@ void HeadHeaderBar::copyExactToOthers (int row, int h, double value)
 void HeadHeaderBar::randomiseOthers (int row, int h)
 {
     const auto* ids = rowDef (row).ids;
-    auto& random = juce::Random::getSystemRandom();
+    auto random = random_seeds::make();
 
     for (int j = 0; j < kNumHeads; ++j)
         if (j != h)

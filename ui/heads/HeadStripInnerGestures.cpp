@@ -6,6 +6,7 @@
 #include "ui/heads/HeadStripInner.h"
 
 #include "processor/PluginProcessor.h"
+#include "processor/RandomSeeds.h"
 
 #include <cmath>
 
@@ -119,7 +120,7 @@ void HeadStripInner::broadcastEqExactValue (double value, bool lowCut, int head)
 
 void HeadStripInner::randomiseOtherHeads (const juce::String& prefix, int head)
 {
-    auto& random = juce::Random::getSystemRandom();
+    auto random = random_seeds::make();
 
     // Uniform over each knob's travel, not over its values.
     for (int j = 0; j < kNumHeads; ++j)
@@ -338,7 +339,7 @@ void HeadStripInner::wireSpinner (SpinnerColumn& family, const juce::String& pre
 
     spinner.onRandomise = [this, &family, prefix, head]
     {
-        auto& random = juce::Random::getSystemRandom();
+        auto random = random_seeds::make();
 
         for (int j = 0; j < kNumHeads; ++j)
         {
