@@ -235,10 +235,20 @@ TEST (EngineLoop, ModulationJumpsAreCrossfadedAndGlidesStaySmooth)
                               { return amplitude * std::sin (juce::MathConstants<float>::twoPi * hz * (float) i / (float) kRate); });
 
         const float wet = amplitude / 8.0f;
-        const float ownStep = juce::MathConstants<float>::twoPi * hz / (float) kRate * wet;
+        const float pi = juce::MathConstants<float>::pi;
+        const float ownStep = 2.0f * pi * hz / (float) kRate * wet;
         // A fade between two reads of the signal adds at most their difference
         // times the fade's steepest step, pi / 256 per sample.
-        const float bound = 1.1f * (ownStep + 2.0f * wet * juce::MathConstants<float>::pi / 256.0f);
+        float bound = 1.1f * (ownStep + 2.0f * wet * pi / 256.0f);
+        // A jump of 20 samples or less is read at once, with no fade. S&H
+        // draws such a step now and then (about once in 140 draws here, as
+        // the head moves by 2 x 2880 samples times the difference of two
+        // uniform draws); the output then steps from the read at d to the read
+        // at d + 20 one sample later, a distance of 21 samples along the sine,
+        // at most 2 wet sin (pi hz 21 / rate). Square and Sawtooth always jump
+        // by 2E = 5760 samples, so they keep the fade's bound.
+        if (c.wave == 5)
+            bound = std::max (bound, 1.1f * 2.0f * wet * std::sin (pi * hz * 21.0f / (float) kRate));
         float biggest = 0.0f;
         for (int i = kLoop + 1; i < 3 * kLoop; ++i)
             biggest = std::max (biggest, std::abs (out.left[(size_t) i] - out.left[(size_t) i - 1]));
