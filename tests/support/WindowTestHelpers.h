@@ -8,8 +8,10 @@
 
 namespace windowtest
 {
-// Runs the message loop in short slices until `done` or the time is up.
-inline bool runUntil (const std::function<bool()>& done, int timeoutMs = 3000)
+// Runs the message loop in short slices until `done` or the time is up. The
+// time only bounds a failing wait: a loaded machine's X server can take
+// seconds to map a window, and a passing wait ends as soon as `done` holds.
+inline bool runUntil (const std::function<bool()>& done, int timeoutMs = 30000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
     while (! done())

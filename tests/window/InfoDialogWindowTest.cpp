@@ -50,8 +50,7 @@ TEST (InfoDialogWindowTest, OpensModalOnAboutAndEveryWayOfClosingDeletesIt)
         auto* info = dynamic_cast<TabbedInfoContent*> (content.getComponent());
         ASSERT_NE (info, nullptr);
 
-        windowtest::settle();
-        EXPECT_TRUE (window->isShowing());
+        ASSERT_TRUE (windowtest::runUntil ([&] { return window->isShowing(); }));
         EXPECT_TRUE (window->isCurrentlyModal());
         EXPECT_EQ (window->getName(), "Carrovane");
         EXPECT_FALSE (window->isUsingNativeTitleBar());
@@ -81,9 +80,10 @@ TEST (InfoDialogWindowTest, WindowShrunkToAFewPixelsLeavesNoChildWithANegativeSi
     auto* info = dynamic_cast<TabbedInfoContent*> (window->getContentComponent());
     ASSERT_NE (info, nullptr);
 
+    ASSERT_TRUE (windowtest::runUntil ([&] { return window->isShowing(); }));
     window->setResizeLimits (1, 1, 2000, 2000);
     window->setSize (20, 40);
-    windowtest::settle();
+    ASSERT_TRUE (windowtest::runUntil ([&] { return info->getWidth() < 16 && info->getHeight() < 16; }));
 
     EXPECT_LT (info->getWidth(), 16);
     EXPECT_LT (info->getHeight(), 16);
@@ -112,7 +112,7 @@ TEST (InfoDialogWindowTest, TheEditorsInfoButtonOpensItAndItOutlivesTheEditor)
     auto* info = dynamic_cast<TabbedInfoContent*> (window->getContentComponent());
     ASSERT_NE (info, nullptr);
     EXPECT_EQ (info->getCurrentTab(), 0);
-    windowtest::settle();
+    ASSERT_TRUE (windowtest::runUntil ([&] { return window->isShowing(); }));
 
     // The host closes the plug-in window while the dialog is open.
     processor.editorBeingDeleted (editor.get());
