@@ -303,6 +303,53 @@ TEST_F (HeaderBar, MetersRiseFastFallSlowAndShowTheirSegments)
     EXPECT_FALSE (paintprobe::anyPixel (image, { x0, 12, 106, 1 }, [] (juce::Colour c) { return c.getBrightness() > 0.3f; }));
 }
 
+namespace
+{
+// Stands in for a cached image to record the areas the bar marks dirty,
+// which then reach no window.
+struct DirtyAreas : juce::CachedComponentImage
+{
+    juce::RectangleList<int> areas;
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return invalidate ({ 0, 0, 100000, 100000 }); }
+    bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return false; }
+    void releaseResources() override {}
+};
+} // namespace
+
+TEST (HeaderBarMeters, AChangeOnEitherChannelAloneRepaintsThatMeter)
+{
+    // A step of one channel's lit length while the other channel holds, on
+    // head 5; the left meter's row is at y 3, the right's at y 12.
+    const struct { const char* moved; bool left; int rowY; } cases[] = {
+        { "left", true, 3 }, { "right", false, 12 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.moved);
+        WendrelixAudioProcessor p;
+        HeadHeaderBar b { p };
+        b.setSize (HeadHeaderBar::kWidth, HeadHeaderBar::kHeight);
+        b.setVisible (true);
+        auto* dirty = new DirtyAreas();
+        b.setCachedComponentImage (dirty);
+
+        float left[kNumHeads] {}, right[kNumHeads] {};
+        left[5] = right[5] = 0.1f;
+        for (int i = 0; i < 40; ++i) // both meters settle on their level
+            b.updateLevels (left, right);
+        dirty->areas.clear();
+        b.updateLevels (left, right);
+        EXPECT_TRUE (dirty->areas.isEmpty()) << "a steady meter draws nothing";
+
+        (c.left ? left : right)[5] = 0.5f;
+        b.updateLevels (left, right);
+        EXPECT_TRUE (dirty->areas.containsPoint ({ kColumnPitch * 5 + 60, c.rowY }));
+        EXPECT_FALSE (dirty->areas.intersectsRectangle ({ 0, 0, kColumnPitch * 5, HeadHeaderBar::kHeight })) << "only head 6's column";
+        b.setCachedComponentImage (nullptr);
+    }
+}
+
 TEST (HeaderBarNotes, NoteNames)
 {
     const struct { int note; const char* name; } cases[] = {

@@ -315,6 +315,42 @@ TEST_F (HeadStripGestures, OffsetLinkFollowsOnlyTheUsersEdits)
     EXPECT_NEAR (paramValue (proc->apvts, "headOffsetR_1"), 0.82468f, 1e-3);
 }
 
+TEST_F (HeadStripGestures, OffsetLinkCarriesTheSmallestStepOfEitherKnob)
+{
+    // One interval (0.001) at a time, as a fine drag, the wheel or an arrow
+    // key moves a knob, up and down, also from a host's value off the grid.
+    const int head = 3;
+    auto& left = strip->offsetLKnobs[head].slider;
+    auto& right = strip->offsetRKnobs[head].slider;
+    setParam (proc->apvts, "headOffsetL_3", -0.1f);
+    setParam (proc->apvts, "headOffsetR_3", 0.25f);
+    click (strip->offsetLinkButtons[head]);
+    ASSERT_TRUE (strip->offsetLinked[head]);
+
+    struct Step { const char* what; juce::Slider* moved; double to; float l, r; };
+    const Step steps[] = {
+        { "left up", &left, -0.099, -0.099f, 0.251f },
+        { "left down", &left, -0.1, -0.1f, 0.25f },
+        { "right up", &right, 0.251, -0.099f, 0.251f },
+        { "right down", &right, 0.25, -0.1f, 0.25f },
+    };
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE (s.what);
+        s.moved->setValue (s.to, juce::sendNotificationSync);
+        EXPECT_NEAR (paramValue (proc->apvts, "headOffsetL_3"), s.l, 1e-4);
+        EXPECT_NEAR (paramValue (proc->apvts, "headOffsetR_3"), s.r, 1e-4);
+    }
+
+    // The host leaves the left knob between two steps; the user's next step
+    // from where the knob shows it still carries the right one.
+    setNormalised (*proc, "headOffsetL_3", (0.2004f + 1.0f) / 2.0f);
+    ASSERT_NEAR (left.getValue(), 0.2, 1e-6) << "the knob shows the nearest step";
+    EXPECT_NEAR (paramValue (proc->apvts, "headOffsetR_3"), 0.25f, 1e-4) << "automation carries nothing";
+    left.setValue (0.201, juce::sendNotificationSync);
+    EXPECT_NEAR (paramValue (proc->apvts, "headOffsetR_3"), 0.551f, 1e-4);
+}
+
 TEST_F (HeadStripGestures, FineDepthWritesTheProcessorAndShiftSkipsDisabledHeads)
 {
     strip->fineDepthButtons[6].setEnabled (false);

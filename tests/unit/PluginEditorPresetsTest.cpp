@@ -324,6 +324,33 @@ TEST_F (PresetEditor, DeleteAsksFirstAndRemovesOnlyThatPreset)
     EXPECT_TRUE (editor->lastDialog().message.startsWith ("The preset could not be deleted:"));
 }
 
+TEST_F (PresetEditor, DeleteAnsweredAfterSteppingRemovesThePresetAskedAbout)
+{
+    makeExampleFolder();
+    const auto c = root.getChildFile ("Pads/c.xml"), d = root.getChildFile ("d.xml");
+    processor.lastPresetPath = c.getFullPathName();
+    open();
+
+    // Asked about c; while the question is open the bar steps on to d.
+    for (const int answer : { 0, 1 })
+    {
+        SCOPED_TRACE (answer == 1 ? "Delete" : "Cancel");
+        editor->loadPreset (c);
+        editortest::click (editor->deleteButton);
+        ASSERT_EQ (editor->lastDialog().message, "Are you sure you want to delete \"c\"?\nThis cannot be undone.");
+        editortest::click (editor->presetNextButton);
+        ASSERT_EQ (shownName(), "d");
+
+        editor->answer (answer);
+        EXPECT_EQ (c.existsAsFile(), answer == 0);
+        EXPECT_TRUE (d.existsAsFile());
+        EXPECT_EQ (shownName(), "d") << "the preset now current stays current";
+        EXPECT_EQ (processor.lastPresetPath, d.getFullPathName());
+        EXPECT_FLOAT_EQ (mix(), 0.4f);
+    }
+    EXPECT_EQ (root.findChildFiles (juce::File::findFiles, true).size(), 4);
+}
+
 TEST_F (PresetEditor, ChoosingAndResettingTheFolder)
 {
     makeExampleFolder();

@@ -266,6 +266,36 @@ TEST_F (EditorRefresh, ResyncShowsTheBoxesAndTogglesOfTheTree)
     EXPECT_EQ (fillOf (strip.modSyncButtons[1]), juce::Colours::black);
 }
 
+TEST_F (EditorRefresh, ResyncShowsEachHeadsFilterAndModSyncFromTheirOwnParameters)
+{
+    // The two SYNC switches of a head disagree, in both directions, and every
+    // switch starts out of step with its parameter, as after a bulk change.
+    auto& strip = editor->headStrip;
+    for (int h = 0; h < kNumHeads; ++h)
+    {
+        const bool lfoSync = h % 2 == 0;
+        setParam (processor, "lfoRateSync_" + juce::String (h), lfoSync ? 1.0f : 0.0f);
+        setParam (processor, "headModRateSync_" + juce::String (h), lfoSync ? 0.0f : 1.0f);
+        strip.lfoSyncButtons[(size_t) h].setToggleState (! lfoSync, juce::dontSendNotification);
+        strip.modSyncButtons[(size_t) h].setToggleState (lfoSync, juce::dontSendNotification);
+    }
+
+    editor->resyncUIFromAPVTS();
+
+    const auto fillOf = [] (const juce::Button& b) { return b.findColour (juce::TextButton::buttonColourId); };
+    for (int h = 0; h < kNumHeads; ++h)
+    {
+        SCOPED_TRACE ("head " + std::to_string (h + 1));
+        const bool lfoSync = h % 2 == 0;
+        const auto& lfo = strip.lfoSyncButtons[(size_t) h];
+        const auto& mod = strip.modSyncButtons[(size_t) h];
+        EXPECT_EQ (lfo.getToggleState(), lfoSync);
+        EXPECT_EQ (fillOf (lfo), lfoSync ? HeadStripInner::kTabDefs[1].colour : juce::Colours::black);
+        EXPECT_EQ (mod.getToggleState(), ! lfoSync);
+        EXPECT_EQ (fillOf (mod), lfoSync ? juce::Colours::black : HeadStripInner::kTabDefs[2].colour);
+    }
+}
+
 TEST (EditorRefreshSolo, ReopeningKeepsTheSoloABulkChangeClearsIt)
 {
     editortest::ScopedTempHome home;
