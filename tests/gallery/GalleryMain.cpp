@@ -1,6 +1,7 @@
 // Gallery program: paints every registered page into <folder>/<page>.png and
 // every cell once more at extreme sizes. Fails when the framework logs an assertion.
 #include "Gallery.h"
+#include "processor/RandomSeeds.h"
 #include "tests/support/TempHome.h"
 
 #include <iostream>
@@ -29,6 +30,8 @@ int main (int argc, char** argv)
     // The settings file and the preset folders derive from HOME: nothing run
     // here ever touches the user's own.
     uitest::TempHome home;
+    // A page that shows a random wave draws the same values on every run.
+    random_seeds::pin (1);
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     AssertionCounter counter;
     juce::Logger::setCurrentLogger (&counter);
