@@ -6,6 +6,7 @@
 //   scope's tick every second frame and the spectrum's every third (their 30 and
 //   20 Hz), then painting the region all of them marked dirty into the window
 //   image. Timed is the message thread's CPU time;
+// - EditorFrameStill: the same with nothing playing, once everything settled;
 // - EditorTick: the refresh tick alone, with its median and worst.
 
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "processor/PluginProcessor.h"
+#include "tests/support/DirtyRegionProbe.h"
 #include "ui/editor/PluginEditor.h"
 
 #include <algorithm>
@@ -113,29 +115,6 @@ struct LiveAudio
     std::thread thread;
 };
 
-// Collects what the editor's components mark dirty: the editor is no window,
-// so its repaints end here instead of at a peer.
-struct DirtyRecorder : juce::CachedComponentImage
-{
-    explicit DirtyRecorder (juce::Component& c) : owner (c) {}
-
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override
-    {
-        dirty.add (owner.getLocalBounds());
-        return false;
-    }
-    bool invalidate (const juce::Rectangle<int>& area) override
-    {
-        dirty.add (area.getIntersection (owner.getLocalBounds()));
-        return false;
-    }
-    void releaseResources() override {}
-
-    juce::Component& owner;
-    juce::RectangleList<int> dirty;
-};
-
 void EditorOpen (benchmark::State& state)
 {
     WendrelixAudioProcessor processor;
@@ -149,58 +128,84 @@ void EditorOpen (benchmark::State& state)
     }
 }
 
-void EditorFrame (benchmark::State& state)
+// One open editor drawing into a window image, as a host's frames reach it.
+struct FrameRig
 {
-    WendrelixAudioProcessor processor;
-    LiveAudio audio (processor);
-    WendrelixAudioProcessorEditor editor (processor);
-    editor.setVisible (true);   // repaints only travel up through visible components
-    auto* recorder = new DirtyRecorder (editor);
-    editor.setCachedComponentImage (recorder);
-
-    juce::Image window (juce::Image::RGB, editor.getWidth(), editor.getHeight(), true);
+    explicit FrameRig (WendrelixAudioProcessor& p)
+        : processor (p), editor (p), recorder (uitest::DirtyRegionProbe::installOn (editor))
     {
+        window = juce::Image (juce::Image::RGB, editor.getWidth(), editor.getHeight(), true);
         juce::Graphics g (window);
         editor.paintEntireComponent (g, false);
     }
+    ~FrameRig()
+    {
+        editor.setCachedComponentImage (nullptr);
+        processor.editorBeingDeleted (&editor);
+    }
 
-    double pixels = 0.0;
+    WendrelixAudioProcessor& processor;
+    WendrelixAudioProcessorEditor editor;
+    uitest::DirtyRegionProbe& recorder;   // owned by the editor
+    juce::Image window;
+    juce::RectangleList<int> painted;   // what the last frame drew
     int frame = 0;
+};
+
+// One 60 Hz frame: the editor's tick, the scope's every second frame and the
+// spectrum's every third, then the dirty region painted. Not inlined, so
+// callgrind can count it alone (bench/callgrind-editor.sh).
+__attribute__ ((noinline)) void runEditorFrame (FrameRig& rig)
+{
+    rig.editor.timerCallback();
+    if (rig.frame % 2 == 0)
+        rig.editor.scope.refresh();
+    if (rig.frame % 3 == 0)
+        rig.editor.spectrum.refresh();
+    ++rig.frame;
+    rig.painted = rig.recorder.dirty;
+    rig.recorder.paintDirtyInto (rig.window);
+}
+
+void runFrames (benchmark::State& state, FrameRig& rig)
+{
+    double pixels = 0.0;
     for (auto _ : state)
     {
-        recorder->dirty.clear();
         const double start = threadCpuSeconds();
-        editor.timerCallback();
-        const int newest = processor.scopeWriteIndex.load (std::memory_order_relaxed);
-        if (frame % 2 == 0)
-        {
-            editor.scope.capture (processor.scopeRing, newest);
-            editor.scope.repaint();
-        }
-        if (frame % 3 == 0)
-        {
-            editor.spectrum.fetchData (processor.scopeRing, newest, processor.getSampleRate());
-            editor.spectrum.repaint();
-        }
-        ++frame;
-        if (! recorder->dirty.isEmpty())
-        {
-            juce::Graphics g (window);
-            g.reduceClipRegion (recorder->dirty);
-            editor.paintEntireComponent (g, false);
-        }
+        runEditorFrame (rig);
         state.SetIterationTime (threadCpuSeconds() - start);
-        for (const auto& r : recorder->dirty)
+        for (const auto& r : rig.painted)
         {
             pixels += (double) r.getWidth() * r.getHeight();
-            if (std::getenv ("EDITOR_BENCH_DIRTY") != nullptr && frame < 8)
-                std::printf ("frame %d dirty %s\n", frame, r.toString().toRawUTF8());
+            if (std::getenv ("EDITOR_BENCH_DIRTY") != nullptr && rig.frame < 8)
+                std::printf ("frame %d dirty %s\n", rig.frame, r.toString().toRawUTF8());
         }
         std::this_thread::sleep_for (std::chrono::milliseconds (16));   // the audio moves on as between frames
     }
     state.counters["dirty_px_per_frame"] = pixels / (double) state.iterations();
-    editor.setCachedComponentImage (nullptr);
-    processor.editorBeingDeleted (&editor);
+}
+
+void EditorFrame (benchmark::State& state)
+{
+    WendrelixAudioProcessor processor;
+    LiveAudio audio (processor);
+    FrameRig rig (processor);
+    runFrames (state, rig);
+}
+
+// Nothing plays (a stand-alone without an audio device): once the meters and
+// the scope have settled, a frame should find nothing to draw.
+void EditorFrameStill (benchmark::State& state)
+{
+    WendrelixAudioProcessor processor;
+    processor.setPlayConfigDetails (2, 2, kRate, kBlock);
+    processor.prepareToPlay (kRate, kBlock);
+    FrameRig rig (processor);
+    for (int i = 0; i < 600; ++i)   // ten seconds of frames: every fall has ended
+        runEditorFrame (rig);
+    runFrames (state, rig);
+    processor.releaseResources();
 }
 
 void EditorTick (benchmark::State& state)
@@ -227,4 +232,5 @@ void EditorTick (benchmark::State& state)
 
 BENCHMARK (EditorOpen)->UseManualTime()->Iterations (20)->Unit (benchmark::kMillisecond);
 BENCHMARK (EditorFrame)->UseManualTime()->Iterations (300)->Unit (benchmark::kMicrosecond);
+BENCHMARK (EditorFrameStill)->UseManualTime()->Iterations (120)->Unit (benchmark::kMicrosecond);
 BENCHMARK (EditorTick)->UseManualTime()->Iterations (600)->Unit (benchmark::kMicrosecond);

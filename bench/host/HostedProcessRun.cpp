@@ -5,6 +5,11 @@
 // blocks count. Main thread only.
 //
 //   carrovane_hosted_run <bundle> <default|full> <measured blocks>
+//
+// With "editor" or "unmapped" in place of the block count it plays in real time
+// instead, with the editor open (HostedEditorRun.cpp), for the seconds given:
+//
+//   carrovane_hosted_run <bundle> <default|full> <editor|unmapped> <seconds>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
@@ -76,6 +81,8 @@ void setFullPatch (Setter& s)
 }
 } // namespace
 
+int runWithEditor (juce::AudioPluginInstance& plugin, double seconds, bool unmapped);
+
 int main (int argc, char** argv)
 {
     if (argc < 4)
@@ -114,6 +121,10 @@ int main (int argc, char** argv)
     }
     if (! setter.ok)
         return 1;
+
+    const juce::String mode (argv[3]);
+    if (mode == "editor" || mode == "unmapped")
+        return runWithEditor (*plugin, argc > 4 ? juce::String (argv[4]).getDoubleValue() : 10.0, mode == "unmapped");
 
     plugin->setPlayConfigDetails (2, 2, kRate, kBlock);
     plugin->prepareToPlay (kRate, kBlock);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -136,8 +137,47 @@ void DiskVisualizer::updateModel (const ModelInput& in)
     }
 }
 
+bool DiskVisualizer::Drawn::operator== (const Drawn& other) const
+{
+    return std::memcmp (angles, other.angles, sizeof angles) == 0 && std::memcmp (ring, other.ring, sizeof ring) == 0
+           && std::memcmp (steps, other.steps, sizeof steps) == 0;
+}
+
+DiskVisualizer::Drawn DiskVisualizer::drawnState() const
+{
+    // 1/1024 of the glow or of the input mark's size moves no pixel by a level.
+    const auto step = [] (float v) { return (int) std::lround (juce::jlimit (-4.0f, 4.0f, v) * 1024.0f); };
+    Drawn d;
+    int a = 0, s = 0;
+    d.angles[a++] = rotation;
+    d.angles[a++] = pivotPhase;
+    d.angles[a++] = 0.0f;
+    for (int k = 0; k < kHeads; ++k)
+    {
+        d.angles[a++] = labelAngle[k];
+        d.angles[a++] = tapAngleL[k];
+        d.angles[a++] = tapAngleR[k];
+        d.steps[s++] = step (headGain[k]);
+        // An unlit head is drawn without its glow.
+        d.steps[s++] = headGain[k] > 0.02f && headEnabled[k] ? step (headBrightness[k]) : -1;
+        d.steps[s++] = headEnabled[k] ? 1 : 0;
+    }
+    d.steps[s++] = step (inputLevel > 0.0f ? std::sqrt (inputLevel) : 0.0f);
+    d.steps[s++] = selectedHead;
+    d.steps[s++] = (showWaveform ? 1 : 0) + 2 * ringWriteIndex;
+    std::copy (std::begin (ring), std::end (ring), std::begin (d.ring));
+    return d;
+}
+
+bool DiskVisualizer::changedSincePaint() const
+{
+    return ! everPainted || ! (drawnState() == painted);
+}
+
 void DiskVisualizer::paint (juce::Graphics& g)
 {
+    painted = drawnState();
+    everPainted = true;
     backgroundRebuilt = false;
     const int W = getWidth(), H = getHeight();
     if (W <= 0 || H <= 0)

@@ -40,8 +40,14 @@ public:
 
     DiskVisualizer() = default;
 
-    // Computes every display field from one tick's input; the caller repaints.
+    // Computes every display field from one tick's input; the caller repaints
+    // when changedSincePaint() says the picture would differ.
     void updateModel (const ModelInput& in);
+
+    // True when the display fields would draw something else than the last paint
+    // did (or nothing was painted yet). Smoothed values count as unchanged once
+    // they move by less than a visible step.
+    bool changedSincePaint() const;
 
     void paint (juce::Graphics& g) override;
 
@@ -76,12 +82,25 @@ public:
     std::function<void (juce::Graphics&)> paintBackdrop;
 
 private:
+    // What a paint draws from, with the smoothed glow and input level rounded to
+    // steps no pixel shows; compared whole, bit for bit.
+    struct Drawn
+    {
+        float angles[3 + 3 * kHeads] {};
+        float ring[kDiskRingSize] {};
+        int steps[3 + 3 * kHeads] {};
+        bool operator== (const Drawn& other) const;
+    };
+    Drawn drawnState() const;
+
     void paintBackground (juce::Graphics& g, float cx, float cy, float R) const;
     void paintTurning (juce::Graphics& g, float cx, float cy, float R);
     void paintWave (juce::Graphics& g, float cx, float cy, float Rh);
     void paintHeads (juce::Graphics& g, float cx, float cy, float Rh) const;
     void paintMarkers (juce::Graphics& g, float cx, float cy, float R) const;
 
+    Drawn painted;
+    bool everPainted = false;
     float backgroundScale = 0.0f;
     juce::Image frame;                      // device pixels; the composed frame when a backdrop is set
     juce::Path scratch;                     // reused by paint so a frame allocates once

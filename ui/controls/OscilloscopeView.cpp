@@ -2,9 +2,11 @@
 
 #include "processor/PluginProcessor.h"
 #include "ui/controls/ScopeFrame.h"
+#include "ui/controls/ScreenPresence.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -34,10 +36,44 @@ void OscilloscopeView::capture (const std::atomic<float>* ringData, int writeInd
 
 void OscilloscopeView::timerCallback()
 {
-    if (processor == nullptr)
+    refresh();
+}
+
+void OscilloscopeView::refresh()
+{
+    if (processor == nullptr || ! ScreenPresence::isOnScreen (*this))
         return;
+    float before[kWindow];
+    std::copy (std::begin (samples), std::end (samples), before);
+    const int triggerBefore = triggerIndex;
     capture (processor->scopeRing, processor->scopeWriteIndex.load (std::memory_order_relaxed));
-    repaint();
+    if (traceWouldMove (before, triggerBefore))
+        repaint();
+}
+
+float OscilloscopeView::nextGain() const
+{
+    const int t = triggerIndex, n = std::min (t + kTrace, kWindow) - t;
+    float p = 0.001f;
+    for (int i = 0; i < n; ++i)
+        p = std::max (p, std::abs (samples[t + i]));
+    const float current = std::isfinite (peak) ? peak : 0.001f;
+    const float next = p > current ? p : 0.07f * p + 0.93f * current;
+    return next < 0.001f ? 8.0f : std::min (8.0f, 0.85f / next);
+}
+
+bool OscilloscopeView::traceWouldMove (const float (&before)[kWindow], int triggerBefore) const
+{
+    if (paintedGain < 0.0f || triggerIndex != triggerBefore
+        || std::memcmp (before, samples, sizeof samples) != 0)
+        return true;
+    // The same window: only a gain still settling moves it, by its change times
+    // the trace's largest excursion; a 64th of a pixel shows nowhere.
+    const int t = triggerIndex, n = std::min (t + kTrace, kWindow) - t;
+    float p = 0.0f;
+    for (int i = 0; i < n; ++i)
+        p = std::max (p, std::abs (samples[t + i]));
+    return std::abs (nextGain() - paintedGain) * p * 0.44f * (float) getHeight() > 1.0f / 64.0f;
 }
 
 void OscilloscopeView::setProcessor (WendrelixAudioProcessor* source)
@@ -89,6 +125,7 @@ void OscilloscopeView::paint (juce::Graphics& g)
         gain = std::min (8.0f, 0.85f / peak);
     }
 
+    paintedGain = gain;
     for (int i = 0; i < n; ++i)
     {
         pointX[i] = (float) i / (float) (n - 1) * (w - 8.0f) + 4.0f;

@@ -29,6 +29,11 @@ public:
     // processor is ready.
     void setProcessor (WendrelixAudioProcessor* source);
 
+    // What the 30 Hz timer does: captures the newest window from the processor
+    // and repaints, unless the trace would be drawn where it already is (the
+    // same window, and a gain that has settled). Nothing without a processor.
+    void refresh();
+
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics& g) override;
 
@@ -45,10 +50,14 @@ public:
 
 private:
     void timerCallback() override;
+    // The gain the next paint would draw with, advancing nothing.
+    float nextGain() const;
+    bool traceWouldMove (const float (&before)[kWindow], int triggerBefore) const;
     void paintLine (juce::Graphics& g, int n, float mid, float h);
     void paintBars (juce::Graphics& g, int n, float mid, float h);
 
     juce::Path upper, lower;                          // reused so painting allocates once
+    float paintedGain = -1.0f;                        // the last paint's; none yet
     ScopeTraceRaster traceRaster;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OscilloscopeView)

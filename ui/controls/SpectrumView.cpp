@@ -2,9 +2,11 @@
 
 #include "processor/PluginProcessor.h"
 #include "ui/controls/ScopeFrame.h"
+#include "ui/controls/ScreenPresence.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -50,8 +52,32 @@ void SpectrumView::fetchData (const std::atomic<float>* ringData, int newestInde
             const float dB = 20.0f * std::log10 (m / (float) (kSize / 2) + 1.0e-6f);
             target = dB < -80.0f ? 0.0f : (dB > 0.0f ? 1.0f : (dB + 80.0f) / 80.0f);
         }
+        bandTarget[k] = target;
+    }
+    approachTargets();
+}
+
+void SpectrumView::approachTargets()
+{
+    for (int k = 0; k < kBands; ++k)
+    {
+        const float target = bandTarget[k];
         bandLevel[k] += (target - bandLevel[k]) * (target > bandLevel[k] ? 0.45f : 0.08f);
     }
+}
+
+bool SpectrumView::sameWindowAsBefore (const std::atomic<float>* ringData, int newestIndex)
+{
+    bool same = true;
+    for (int j = 0; j < kSize; ++j)
+    {
+        const float v = ringData[(newestIndex + j) & (kSize - 1)].load (std::memory_order_relaxed);
+        std::uint32_t bits;
+        std::memcpy (&bits, &v, sizeof bits);
+        same = same && bits == lastInput[j];
+        lastInput[j] = bits;
+    }
+    return same;
 }
 
 std::pair<int, int> SpectrumView::bandBins (int band, float binWidth)
@@ -67,11 +93,30 @@ std::pair<int, int> SpectrumView::bandBins (int band, float binWidth)
 
 void SpectrumView::timerCallback()
 {
-    if (processor == nullptr)
+    refresh();
+}
+
+void SpectrumView::refresh()
+{
+    if (processor == nullptr || ! ScreenPresence::isOnScreen (*this))
         return;
-    fetchData (processor->scopeRing, processor->scopeWriteIndex.load (std::memory_order_relaxed),
-               processor->getSampleRate());
-    repaint();
+    const int newest = processor->scopeWriteIndex.load (std::memory_order_relaxed);
+    const double rate = processor->getSampleRate();
+    // A stopped or silent source leaves the same window: its transform would
+    // give the same targets, so only the bands' movement towards them goes on.
+    if (sameWindowAsBefore (processor->scopeRing, newest) && rate == lastInputRate)
+        approachTargets();
+    else
+        fetchData (processor->scopeRing, newest, rate);
+    lastInputRate = rate;
+
+    // A 64th of a pixel of the plot's height shows nowhere.
+    const float visibleStep = 1.0f / (64.0f * std::max (1.0f, (float) getHeight() - 18.0f));
+    bool moved = ! everPainted;
+    for (int k = 0; k < kBands && ! moved; ++k)
+        moved = ! (std::abs (bandLevel[k] - paintedLevel[k]) <= visibleStep);
+    if (moved)
+        repaint();
 }
 
 void SpectrumView::setProcessor (WendrelixAudioProcessor* source)
@@ -88,6 +133,8 @@ void SpectrumView::mouseDown (const juce::MouseEvent&)
 
 void SpectrumView::paint (juce::Graphics& g)
 {
+    std::copy (std::begin (bandLevel), std::end (bandLevel), std::begin (paintedLevel));
+    everPainted = true;
     const float w = (float) getWidth(), h = (float) getHeight();
     ScopeFrame::paintFrame (g, w, h, frameCache);
 

@@ -8,6 +8,7 @@
 #include "ui/controls/ScopeFrame.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -35,6 +36,12 @@ public:
     // processor is ready.
     void setProcessor (WendrelixAudioProcessor* source);
 
+    // What the 20 Hz timer does: analyses the processor's newest window and
+    // repaints. A window the same as the last one is not transformed again (its
+    // band targets are kept), and bands that would be drawn where they already
+    // are are not drawn again. Nothing without a processor.
+    void refresh();
+
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics& g) override;
 
@@ -53,7 +60,17 @@ private:
     void paintCurve (juce::Graphics& g, float plotW, float bottom);
     void paintBars (juce::Graphics& g, float plotW, float bottom);
 
+    // Moves every band a step towards its target: fast up, slow down.
+    void approachTargets();
+    // True when the ring holds the same window as at the last call; keeps a copy.
+    bool sameWindowAsBefore (const std::atomic<float>* ringData, int newestIndex);
+
     float window[kSize] {};                        // Hann coefficients, made once
+    float bandTarget[kBands] {};                   // the levels the last analysis found
+    std::uint32_t lastInput[kSize] {};             // the last window's raw bits
+    double lastInputRate = 0.0;                    // and the rate it was analysed at; none yet
+    float paintedLevel[kBands] {};                 // bandLevel as the last paint drew it
+    bool everPainted = false;
     juce::Path area, line;                         // reused so painting allocates once
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumView)

@@ -29,6 +29,7 @@
 #include "ui/controls/VarlinLookAndFeel.h"
 #include "ui/editor/ContentPane.h"
 #include "ui/editor/PresetDialog.h"
+#include "ui/editor/TickParameters.h"
 #include "ui/heads/HeadHeaderBar.h"
 #include "ui/heads/HeadStripInner.h"
 
@@ -180,6 +181,7 @@ private:
     void clearSolo();
     void showStopMode (int index);
     void showMtsStatus();
+    void showMts (const juce::String& text, juce::Colour colour, const juce::String& tooltip);
     void pushDiskModel();
     void updateHeaderBar();
     void updateTransposeSpinners();
@@ -253,6 +255,8 @@ public:
         modSyncAttachment, musicalAttachment;
     std::unique_ptr<ComboBoxAttachment> loopRateAttachment, modWaveAttachment, modRateAttachment;
 
+    TickParameters tickParams { processorRef.apvts };
+    juce::Colour mtsShownColour;            // the MTS label's text colour as last set by the tick
     float diskAngle = 0.0f;
     float headLevelSnapL[kNumHeads] {};
     float headLevelSnapR[kNumHeads] {};

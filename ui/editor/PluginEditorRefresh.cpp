@@ -4,6 +4,7 @@
 // read here are the processor's atomics, loaded whole with relaxed ordering.
 #include "ui/editor/PluginEditor.h"
 
+#include "ui/controls/ScreenPresence.h"
 #include "ui/editor/EditorParamIDs.h"
 
 #include <cmath>
@@ -33,9 +34,15 @@ juce::AudioParameterChoice* choiceParam (juce::AudioProcessorValueTreeState& tre
 
 void WendrelixAudioProcessorEditor::timerCallback()
 {
+    // Nobody sees a minimised or hidden window: nothing is read or drawn, and
+    // the first tick it is seen again catches up.
+    if (! ScreenPresence::isOnScreen (*this))
+        return;
+
     diskAngle = finiteOrZero (processorRef.loopPhase.load (relaxed)) * 6.2831855f;
 
-    const bool midiOn = switchOn (PARAM_MIDI_ENABLED);
+    const auto& params = tickParams;
+    const bool midiOn = TickParameters::read (params.midiEnabled) > 0.5f;
     if (midiOn != midiEnableButton.getToggleState())
     {
         midiEnableButton.setToggleState (midiOn, juce::dontSendNotification);
@@ -44,10 +51,9 @@ void WendrelixAudioProcessorEditor::timerCallback()
         refreshAllColumns();
     }
 
-    const auto* stop = choiceParam (processorRef.apvts, PARAM_MIDI_STOP_MODE);
-    showStopMode (stop != nullptr ? stop->getIndex() : 0);
+    showStopMode (params.stopMode != nullptr ? params.stopMode->getIndex() : 0);
 
-    const bool boost = switchOn (PARAM_FB_BOOST);
+    const bool boost = TickParameters::read (params.fbBoost) > 0.5f;
     if (boost != fbBoostButton.getToggleState())
         showBoostState (boost);
 
@@ -102,19 +108,28 @@ void WendrelixAudioProcessorEditor::showMtsStatus()
         const auto a4 = juce::String (MTS_NoteToFrequency (client, 69, -1), 2);
         const auto period = juce::String (MTS_GetPeriodSemitones (client), 4);
 
-        const auto text = "MTS  " + name + "\nA4:" + a4 + "Hz";
-        if (mtsLabel.getText() != text)
-            mtsLabel.setText (text, juce::dontSendNotification);
-        mtsLabel.setColour (juce::Label::textColourId, kMtsColour);
-        mtsLabel.setTooltip ("MTS-ESP: connected\nScale: " + name + "\nA4: " + a4 + " Hz\nPeriod: " + period
-                             + " semitones");
+        showMts ("MTS  " + name + "\nA4:" + a4 + "Hz", kMtsColour,
+                 "MTS-ESP: connected\nScale: " + name + "\nA4: " + a4 + " Hz\nPeriod: " + period + " semitones");
         return;
     }
 
-    if (mtsLabel.getText() != "MTS")
-        mtsLabel.setText ("MTS", juce::dontSendNotification);
-    mtsLabel.setColour (juce::Label::textColourId, connected ? kMtsColour : kMtsColour.withAlpha (0.3f));
-    mtsLabel.setTooltip ("MTS-ESP: no master connected");
+    static const juce::String text ("MTS"), tooltip ("MTS-ESP: no master connected");
+    showMts (text, connected ? kMtsColour : kMtsColour.withAlpha (0.3f), tooltip);
+}
+
+void WendrelixAudioProcessorEditor::showMts (const juce::String& text, juce::Colour colour, const juce::String& tooltip)
+{
+    // Each of these is compared first: a colour is stored under a name built
+    // from its identifier, too dear to spell out on every tick.
+    if (mtsLabel.getText() != text)
+        mtsLabel.setText (text, juce::dontSendNotification);
+    if (colour != mtsShownColour)
+    {
+        mtsShownColour = colour;
+        mtsLabel.setColour (juce::Label::textColourId, colour);
+    }
+    if (mtsLabel.getTooltip() != tooltip)
+        mtsLabel.setTooltip (tooltip);
 }
 
 void WendrelixAudioProcessorEditor::updateHeaderBar()
@@ -128,30 +143,31 @@ void WendrelixAudioProcessorEditor::updateHeaderBar()
 
 void WendrelixAudioProcessorEditor::pushDiskModel()
 {
-    const auto& ids = EditorParamIDs::get();
+    const auto& params = tickParams;
+    const auto raw = [] (TickParameters::Value v) { return TickParameters::read (v); };
     auto& p = processorRef;
 
     DiskVisualizer::ModelInput in;
     in.rotation = diskAngle;
-    in.spread = finiteOrZero (rawParam (PARAM_HEAD_SPREAD));
-    in.pivot = finiteOrZero (rawParam ("spreadPivot"));
-    in.skew = finiteOrZero (rawParam ("spreadSkew"));
-    in.perHeadMode = switchOn (PARAM_MOD_MODE);
+    in.spread = finiteOrZero (raw (params.spread));
+    in.pivot = finiteOrZero (raw (params.pivot));
+    in.skew = finiteOrZero (raw (params.skew));
+    in.perHeadMode = raw (params.modMode) > 0.5f;
     in.globalPhase = finiteOrZero (p.globalModPhase.load (relaxed));
-    in.globalDepth = finiteOrZero (rawParam (PARAM_MOD_DEPTH)) * (p.modFineGlobal.load (relaxed) ? 0.05f : 1.0f);
-    in.globalWave = truncated (rawParam (PARAM_MOD_WAVE));
+    in.globalDepth = finiteOrZero (raw (params.modDepth)) * (p.modFineGlobal.load (relaxed) ? 0.05f : 1.0f);
+    in.globalWave = truncated (raw (params.modWave));
 
     for (int h = 0; h < kNumHeads; ++h)
     {
-        const float dB = rawParam (ids.headGain[h]);
+        const float dB = raw (params.headGain[h]);
         in.gain[h] = (dB <= -89.5f || ! (dB > -100.0f)) ? 0.0f : juce::jmin (1.0f, std::pow (10.0f, 0.05f * dB));
-        in.enabled[h] = rawParam (ids.headEnabled[h]) > 0.5f;
+        in.enabled[h] = raw (params.headEnabled[h]) > 0.5f;
         in.modPhase[h] = finiteOrZero (p.headModPhase[h].load (relaxed));
-        in.modDepth[h] = finiteOrZero (rawParam (ids.headModDepth[h])) * (p.modFineHead[h].load (relaxed) ? 0.05f : 1.0f);
-        in.modWave[h] = truncated (rawParam (ids.headModWave[h]));
-        in.offset[h] = finiteOrZero (rawParam (ids.headOffset[h]));
-        in.offsetL[h] = finiteOrZero (rawParam (ids.headOffsetL[h]));
-        in.offsetR[h] = finiteOrZero (rawParam (ids.headOffsetR[h]));
+        in.modDepth[h] = finiteOrZero (raw (params.headModDepth[h])) * (p.modFineHead[h].load (relaxed) ? 0.05f : 1.0f);
+        in.modWave[h] = truncated (raw (params.headModWave[h]));
+        in.offset[h] = finiteOrZero (raw (params.headOffset[h]));
+        in.offsetL[h] = finiteOrZero (raw (params.headOffsetL[h]));
+        in.offsetR[h] = finiteOrZero (raw (params.headOffsetR[h]));
         in.levelL[h] = headLevelSnapL[h];
         in.levelR[h] = headLevelSnapR[h];
     }
@@ -162,14 +178,16 @@ void WendrelixAudioProcessorEditor::pushDiskModel()
     in.ringWriteIndex = juce::jlimit (0, DiskVisualizer::kDiskRingSize - 1, p.diskDegree.load (relaxed));
 
     diskView.updateModel (in);
-    repaintFromTick (diskView);
+    // A still disk (stopped transport, settled glow) is not drawn again.
+    if (diskView.changedSincePaint())
+        repaintFromTick (diskView);
 }
 
 void WendrelixAudioProcessorEditor::updateTransposeSpinners()
 {
-    const auto& ids = EditorParamIDs::get();
-    const auto follow = [this] (TransposeSpinner& spinner, const juce::String& id) {
-        const int v = juce::jlimit (TransposeSpinner::kMinValue, TransposeSpinner::kMaxValue, truncated (rawParam (id)));
+    const auto follow = [this] (TransposeSpinner& spinner, TickParameters::Value param) {
+        const int v = juce::jlimit (TransposeSpinner::kMinValue, TransposeSpinner::kMaxValue,
+                                    truncated (TickParameters::read (param)));
         if (v != spinner.value)
         {
             spinner.value = v;
@@ -178,8 +196,8 @@ void WendrelixAudioProcessorEditor::updateTransposeSpinners()
     };
     for (int h = 0; h < kNumHeads; ++h)
     {
-        follow (headStrip.ringTransposeSpinners[(size_t) h], ids.ringTranspose[h]);
-        follow (headStrip.resTransposeSpinners[(size_t) h], ids.resTranspose[h]);
+        follow (headStrip.ringTransposeSpinners[(size_t) h], tickParams.ringTranspose[h]);
+        follow (headStrip.resTransposeSpinners[(size_t) h], tickParams.resTranspose[h]);
     }
 }
 
