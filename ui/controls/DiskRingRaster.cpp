@@ -73,8 +73,12 @@ void DiskRingRaster::rebuild (int width, int height, float scale)
         }
         for (const auto index : touched)
         {
-            pixels.push_back ({ index % (std::uint32_t) gw + (std::uint32_t) ringBounds.getX(),
-                                index / (std::uint32_t) gw + (std::uint32_t) ringBounds.getY(), grid[index] });
+            float c[kLayers];
+            for (int l = 0; l < kLayers; ++l)
+                c[l] = kLayerAlpha[l] * (float) grid[index][(size_t) l] / 255.0f;
+            pixels.push_back ({ (std::uint16_t) (index % (std::uint32_t) gw + (std::uint32_t) ringBounds.getX()),
+                                (std::uint16_t) (index / (std::uint32_t) gw + (std::uint32_t) ringBounds.getY()),
+                                c[0] + c[1] + c[2], c[0] * c[1] + c[0] * c[2] + c[1] * c[2], c[0] * c[1] * c[2] });
             grid[index] = {};
         }
     }
@@ -114,19 +118,13 @@ void DiskRingRaster::blend (const juce::Image::BitmapData& data, const float* ri
         // Three layers of one colour over a pixel leave it as one layer would with
         // alpha 1 - (1 - a1)(1 - a2)(1 - a3).
         const auto colour = meterRampColour (m).getPixelARGB();
-        float k[kLayers];
-        for (int l = 0; l < kLayers; ++l)
-            k[l] = kLayerAlpha[l] * a / 255.0f;
-
         for (auto i = segmentStart[(size_t) j]; i < segmentStart[(size_t) j + 1]; ++i)
         {
             const auto& px = pixels[i];
-            float keep = 1.0f;
-            for (int l = 0; l < kLayers; ++l)
-                keep *= 1.0f - k[l] * (float) px.cover[(size_t) l];
-            const auto alpha = (juce::uint32) ((1.0f - keep) * 255.0f + 0.5f);
+            const auto alpha = (juce::uint32) (a * (px.s1 - a * (px.s2 - a * px.s3)) * 255.0f + 0.5f);
             if (alpha > 0)
-                reinterpret_cast<DestPixel*> (data.getPixelPointer ((int) px.x, (int) px.y))->blend (colour, alpha);
+                reinterpret_cast<DestPixel*> (data.data + (size_t) px.y * (size_t) data.lineStride
+                                              + (size_t) px.x * (size_t) data.pixelStride)->blend (colour, alpha);
         }
     }
 }

@@ -39,10 +39,13 @@ private:
     // of it spent making edge tables. The segments never move, so each one's pixels and
     // their coverage by the three layers are found once; a frame then blends every pixel
     // once with the three layers' combined alpha (they share one colour).
+    // With c1..c3 the layers' coverages times their alphas, a pixel under a
+    // segment of alpha a keeps 1 - (1 - a c1)(1 - a c2)(1 - a c3) of the colour,
+    // which is a (s1 - a (s2 - a s3)) with the sums below made once.
     struct Pixel
     {
-        std::uint32_t x, y;
-        std::array<std::uint8_t, kLayers> cover;
+        std::uint16_t x, y;
+        float s1, s2, s3;
     };
     std::vector<Pixel> pixels;
     std::array<std::uint32_t, kSegments + 1> segmentStart {};

@@ -276,6 +276,18 @@ void DiskVisualizer::paintBackground (juce::Graphics& g, float cx, float cy, flo
         g.setColour ((j % 2) == 0 ? grooveEven : grooveOdd);
         g.drawEllipse (circle (cx, cy, 0.18f * R + (float) j * step + 0.5f * step), 0.5f * step);
     }
+
+    // The platter's rim and the hub stand still and lie clear of the spokes
+    // and dots that turn between them, so they are drawn here once.
+    g.setColour (juce::Colour (0xff5040a0));
+    g.drawEllipse (circle (cx, cy, Rp), 2.5f);
+
+    g.setColour (juce::Colour (0xff141628));
+    g.fillEllipse (circle (cx, cy, 0.13f * R));
+    g.setColour (juce::Colour (0xff5040a0));
+    g.drawEllipse (circle (cx, cy, 0.13f * R), 1.5f);
+    g.setColour (juce::Colour (0xff80e8ff));
+    g.fillEllipse (circle (cx, cy, 3.5f));
 }
 
 void DiskVisualizer::paintTurning (juce::Graphics& g, float cx, float cy, float R)
@@ -307,16 +319,6 @@ void DiskVisualizer::paintTurning (juce::Graphics& g, float cx, float cy, float 
     };
     fillDots (6.0f, juce::Colour (0xffcc40d0).withAlpha (0.28f));
     fillDots (3.5f, juce::Colour (0xffe060f0));
-
-    g.setColour (juce::Colour (0xff5040a0));
-    g.drawEllipse (circle (cx, cy, Rp), 2.5f);
-
-    g.setColour (juce::Colour (0xff141628));
-    g.fillEllipse (circle (cx, cy, 0.13f * R));
-    g.setColour (juce::Colour (0xff5040a0));
-    g.drawEllipse (circle (cx, cy, 0.13f * R), 1.5f);
-    g.setColour (juce::Colour (0xff80e8ff));
-    g.fillEllipse (circle (cx, cy, 3.5f));
 }
 
 void DiskVisualizer::paintWave (juce::Graphics& g, float cx, float cy, float Rh)
@@ -356,7 +358,7 @@ void DiskVisualizer::paintWave (juce::Graphics& g, float cx, float cy, float Rh)
     g.drawEllipse (circle (cx, cy, Rh), 1.0f);
 }
 
-void DiskVisualizer::paintHeads (juce::Graphics& g, float cx, float cy, float Rh) const
+void DiskVisualizer::paintHeads (juce::Graphics& g, float cx, float cy, float Rh)
 {
     const juce::Colour rightColour = kAccentColour, leftColour (0xffb040e0);
     g.setFont (juce::Font (7.0f));
@@ -369,30 +371,37 @@ void DiskVisualizer::paintHeads (juce::Graphics& g, float cx, float cy, float Rh
         const float H = lit ? 1.6f * l : 4.8f;
 
         // Right tap outside the head ring, left tap inside it.
-        const auto drawTap = [&] (float angle, juce::Colour c, float top)
+        const auto drawTap = [&] (Glyph& glyph, float angle, juce::Colour c, float top)
         {
+            if (glyph.l != l || glyph.H != H || glyph.top != top)
+            {
+                glyph.l = l;
+                glyph.H = H;
+                glyph.top = top;
+                glyph.body.clear();
+                glyph.body.addRoundedRectangle (-l, top, 2.0f * l, H, 1.0f);
+                juce::PathStrokeType (0.9f).createStrokedPath (glyph.outline, glyph.body);
+            }
             const auto P = polar (cx, cy, Rh, angle);
-            juce::Path glyph;
-            glyph.addRoundedRectangle (-l, top, 2.0f * l, H, 1.0f);
-            glyph.applyTransform (juce::AffineTransform::rotation (angle + kHalfPi).translated (P));
+            const auto place = juce::AffineTransform::rotation (angle + kHalfPi).translated (P);
 
             if (! lit)
             {
                 g.setColour (juce::Colour (0xff2a2030).withAlpha (0.4f));
-                g.fillPath (glyph);
+                g.fillPath (glyph.body, place);
                 return;
             }
             g.setColour (c.withAlpha (0.12f + 0.2f * b));
             g.fillEllipse (circle (P.x, P.y, 8.0f * gain + 5.0f + 12.0f * b));
             g.setColour (juce::Colour (0xff0a0c14));
-            g.fillPath (glyph);
+            g.fillPath (glyph.body, place);
             g.setColour (c.withMultipliedBrightness (0.55f * b + 0.55f).withAlpha (0.9f));
-            g.fillPath (glyph);
+            g.fillPath (glyph.body, place);
             g.setColour (c.withAlpha (0.45f * b + 0.5f));
-            g.strokePath (glyph, juce::PathStrokeType (0.9f));
+            g.fillPath (glyph.outline, place);
         };
-        drawTap (tapAngleR[k], rightColour, -H);
-        drawTap (tapAngleL[k], leftColour, 0.0f);
+        drawTap (glyphs[k][0], tapAngleR[k], rightColour, -H);
+        drawTap (glyphs[k][1], tapAngleL[k], leftColour, 0.0f);
 
         if (lit)
         {

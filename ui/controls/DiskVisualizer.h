@@ -96,8 +96,17 @@ private:
     void paintBackground (juce::Graphics& g, float cx, float cy, float R) const;
     void paintTurning (juce::Graphics& g, float cx, float cy, float R);
     void paintWave (juce::Graphics& g, float cx, float cy, float Rh);
-    void paintHeads (juce::Graphics& g, float cx, float cy, float Rh) const;
+    void paintHeads (juce::Graphics& g, float cx, float cy, float Rh);
     void paintMarkers (juce::Graphics& g, float cx, float cy, float R) const;
+
+    // A tap glyph and its outline's stroke, unrotated, kept while its size holds:
+    // a head's gain rarely moves, its angle does every frame.
+    struct Glyph
+    {
+        float l = -1.0f, H = 0.0f, top = 0.0f;
+        juce::Path body, outline;
+    };
+    Glyph glyphs[kHeads][2];
 
     Drawn painted;
     bool everPainted = false;

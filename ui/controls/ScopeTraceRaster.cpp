@@ -7,6 +7,7 @@
 namespace
 {
 const juce::Colour kCyan (0xff20d4c0), kPurple (0xffb040e0);
+constexpr int kSamples = 2;  // distance samples per pixel, each way
 }
 
 void ScopeTraceRaster::paint (juce::Graphics& g, int width, int height, const float* pointX, const float* pointY, int n, float mid)

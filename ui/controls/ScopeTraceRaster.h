@@ -16,7 +16,6 @@ public:
     void paint (juce::Graphics& g, int width, int height, const float* pointX, const float* pointY, int n, float mid);
 
 private:
-    static constexpr int kSamples = 2;  // distance samples per pixel, each way
     // Stroking the trace as paths built an outline of thousands of edges (each
     // sharp turn of a noisy trace adds an arc) and cost some ten million
     // instructions a paint. Both strokes are the pixels within their half-widths
