@@ -1,9 +1,10 @@
 #pragma once
 // Pins the product's random generators (processor/RandomSeeds.h) at the start
-// of every test, so that each test draws the same numbers whatever ran before
-// it. The seed is 1, or CARROVANE_TEST_SEED; a repeated run (--gtest_repeat)
-// takes the next seed in each round and prints it, and a failure is replayed
-// with that seed in CARROVANE_TEST_SEED and the failing test in --gtest_filter.
+// of every round, suite and test, so that each test draws the same numbers
+// whatever ran before it. The seed is 1, or CARROVANE_TEST_SEED; a repeated
+// run (--gtest_repeat) takes the next seed in each round and prints it, and a
+// failure is replayed with that seed in CARROVANE_TEST_SEED and the failing
+// test in --gtest_filter.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -30,7 +31,12 @@ public:
         seed = base + iteration;
         std::printf ("Random seed of this round: CARROVANE_TEST_SEED=%lld\n", seed);
         std::fflush (stdout);
+        random_seeds::pin (seed);
     }
+
+    // A suite's shared fixture is made after this, so it draws the same
+    // numbers whichever suites ran before it.
+    void OnTestSuiteStart (const ::testing::TestSuite&) override { random_seeds::pin (seed); }
 
     void OnTestStart (const ::testing::TestInfo&) override { random_seeds::pin (seed); }
 
