@@ -8,6 +8,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
+#include <dlfcn.h>
 #include <sys/resource.h>
 
 #include <atomic>
@@ -31,6 +32,18 @@ double threadCpuSeconds()
     timespec t {};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
     return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
+}
+
+// The plug-in brings its own copy of the framework, which sets the display's
+// error handler back to the default when it shuts its part down; on a bare
+// virtual display (no window manager, so some of its atoms don't exist) the
+// default handler would end the run at the first harmless error.
+void tolerateDisplayErrors()
+{
+    using Handler = int (*) (void*, void*);
+    if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD))
+        if (auto* setHandler = reinterpret_cast<Handler (*) (Handler)> (dlsym (x11, "XSetErrorHandler")))
+            setHandler ([] (void*, void*) { return 0; });
 }
 
 struct HostWindow : juce::DocumentWindow
@@ -108,6 +121,7 @@ int runWithEditor (juce::AudioPluginInstance& plugin, double seconds, bool unmap
     });
 
     int result = 0;
+    tolerateDisplayErrors();
     {
         HostWindow window;
         if (auto* editor = plugin.createEditorIfNeeded())
