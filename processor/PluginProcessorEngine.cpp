@@ -322,9 +322,9 @@ void WendrelixAudioProcessor::runHeadFront (int k, int rank, int numEnabled, con
         spreadHeldValue (r.highCut, n, highCutHolds);
     }
     const bool ringGateHolds = takeSmoothedValues (ringGate[k], r.ringGate, n);
-    // A held gate gives every sample the same mix: at or below the threshold
-    // the ring modulator passes the signal as it is.
-    const bool ringOn = ! (ringGateHolds && ringMix * r.ringGate[0] <= 0.001f);
+    // A held gate gives every sample the same mix: unless it is above the
+    // threshold the ring modulator passes the signal as it is.
+    const bool ringOn = ! ringGateHolds || ringMix * r.ringGate[0] > 0.001f;
     if (ringOn)
         spreadHeldValue (r.ringGate, n, ringGateHolds);
     const bool tremoloOn = tremoloDepth > 0.001f;

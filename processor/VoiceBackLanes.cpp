@@ -56,8 +56,8 @@ inline __attribute__ ((always_inline)) __m128 shapeFour (const VoiceBack& b, flo
         const __m128 m = _mm_mul_ps (_mm_set1_ps (b.ringMix), _mm_loadu_ps (b.ringGate + i));
         const __m128 blend = _mm_add_ps (_mm_mul_ps (y, _mm_sub_ps (_mm_set1_ps (1.0f), m)),
                                          _mm_mul_ps (_mm_mul_ps (y, _mm_loadu_ps (b.ringSin + i)), m));
-        // Not "at most the threshold" (a NaN mix blends, as one sample does).
-        const __m128 on = _mm_cmpnle_ps (m, _mm_set1_ps (0.001f));
+        // Above the threshold only: a NaN mix passes the signal, as one sample does.
+        const __m128 on = _mm_cmpgt_ps (m, _mm_set1_ps (0.001f));
         y = _mm_or_ps (_mm_and_ps (on, blend), _mm_andnot_ps (on, y));
     }
     return y;

@@ -73,8 +73,8 @@ __attribute__ ((target ("avx"), always_inline)) inline __m256 shapeEight (const 
         const __m256 m = _mm256_mul_ps (_mm256_set1_ps (b.ringMix), _mm256_loadu_ps (b.ringGate + i));
         const __m256 blend = _mm256_add_ps (_mm256_mul_ps (y, _mm256_sub_ps (_mm256_set1_ps (1.0f), m)),
                                             _mm256_mul_ps (_mm256_mul_ps (y, _mm256_loadu_ps (b.ringSin + i)), m));
-        // Not "at most the threshold" (a NaN mix blends, as one sample does).
-        y = select (_mm256_cmp_ps (m, _mm256_set1_ps (0.001f), _CMP_NLE_UQ), blend, y);
+        // Above the threshold only: a NaN mix passes the signal, as one sample does.
+        y = select (_mm256_cmp_ps (m, _mm256_set1_ps (0.001f), _CMP_GT_OQ), blend, y);
     }
     return y;
 }

@@ -22,10 +22,11 @@ inline float tremoloGain (float depth, float phase) noexcept
     return 1.0f - 0.5f * depth * (1.0f - sinLookup (phase));
 }
 
-// Blend of the signal and its product with the carrier; m = mix x gate.
+// Blend of the signal and its product with the carrier; m = mix x gate. Only
+// a mix above the threshold blends: one that is not a number passes the signal.
 inline float ringModulate (float y, float carrier, float m) noexcept
 {
-    if (m <= 0.001f)
+    if (! (m > 0.001f))
         return y;
     return y * (1.0f - m) + y * carrier * m;
 }

@@ -159,14 +159,20 @@ TEST (VoiceBackLanes, EveryWidthGivesTheSampleBySampleValues)
         }
 }
 
-TEST (VoiceBackLanes, ANanRingMixBlendsAsOneSampleDoes)
+TEST (VoiceBackLanes, ANanRingMixPassesTheSignalAsOneSampleDoes)
 {
-    // A NaN mix is not "at most the threshold": one sample at a time it
-    // blends (and gives NaN, which the output stage replaces); the lanes too.
+    // The ring modulator blends only for a mix above its threshold, so a NaN
+    // mix passes the signal, one sample at a time and in the lanes alike.
     juce::Random rnd (3);
     const Setting s { "nan ring", false, false, true, true, 0.0f, std::numeric_limits<float>::quiet_NaN() };
     const int n = 16;
     const Channel original (n, rnd);
+    Channel expected = original;
+    sampleBySample ({ "no ring", false, false, false, true, 0.0f, 0.0f }, expected);
+    Channel one = original;
+    sampleBySample (s, one);
+    EXPECT_TRUE (sameFloats (one.wet, expected.wet));
+
     std::vector<decltype (&voiceIntoSums)> forms { voiceIntoSums };
     if (wideLanesAvailable())
         forms.push_back (voiceIntoSumsWide);
@@ -174,7 +180,6 @@ TEST (VoiceBackLanes, ANanRingMixBlendsAsOneSampleDoes)
     {
         Channel c = original;
         intoSums (stagesFor (s, c), c.voice.data(), c.wet.data(), c.feedback.data(), n);
-        for (const float w : c.wet)
-            EXPECT_TRUE (std::isnan (w));
+        EXPECT_TRUE (sameFloats (c.wet, expected.wet));
     }
 }
