@@ -1,3 +1,4 @@
+#include "processor/FiniteParameter.h"
 #include "processor/GainText.h"
 #include "processor/PluginProcessor.h"
 
@@ -10,7 +11,7 @@ juce::ParameterID pid (const juce::String& id) { return { id, 1 }; }
 void addFloat (Layout& layout, const juce::String& id, const juce::String& name,
                float start, float end, float interval, float skew, float def)
 {
-    layout.add (std::make_unique<juce::AudioParameterFloat> (pid (id), name,
+    layout.add (std::make_unique<FiniteFloatParameter> (pid (id), name,
                                                              juce::NormalisableRange<float> (start, end, interval, skew), def));
 }
 
@@ -22,7 +23,7 @@ void addSwitch (Layout& layout, const juce::String& id, const juce::String& name
 void addChoice (Layout& layout, const juce::String& id, const juce::String& name,
                 const juce::StringArray& choices, int def)
 {
-    layout.add (std::make_unique<juce::AudioParameterChoice> (pid (id), name, choices, def));
+    layout.add (std::make_unique<FiniteChoiceParameter> (pid (id), name, choices, def));
 }
 
 constexpr float kDefaultHeadFreq[kNumHeads] = { 18000.0f, 6460.0f, 1760.0f, 318.0f, 318.0f, 1760.0f, 6460.0f, 18000.0f };
@@ -63,7 +64,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout WendrelixAudioProcessor::cre
 
         addFloat (layout, headFreqIDStr[k], head + " Freq", 20.0f, 18000.0f, 1.0f, 0.3f, kDefaultHeadFreq[k]);
         addFloat (layout, headQIDStr[k], head + " Q", 0.5f, 12.0f, 0.01f, 0.5f, 2.0f);
-        layout.add (std::make_unique<juce::AudioParameterFloat> (
+        layout.add (std::make_unique<FiniteFloatParameter> (
             pid (headGainIDStr[k]), head + " Gain", juce::NormalisableRange<float> (-90.0f, 3.0f, 0.1f, 3.0f), 0.0f,
             juce::AudioParameterFloatAttributes().withStringFromValueFunction (headGainToText)
                                                  .withValueFromStringFunction (headGainFromText)));

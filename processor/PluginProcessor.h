@@ -162,6 +162,12 @@ private:
     void publishDiskAndScope (const SubBlock&, const float* recorded0, const float* output);
     void publishBlockEnd (const BlockControl&);
 
+    // ---- Recovery from non-finite values ----
+    // At the block's end: clears every recursive state that is not finite.
+    void healNonFiniteState() noexcept;
+    void healHead (int head, bool voiceFinite) noexcept;
+    void clearHeadFilters (int head) noexcept;  // memories of the head's filter and EQ
+
     // ---- Resonator slot of the voice chain ----
     // The head's resonators over its shaped voice; right is null for a mono buffer.
     void applyResonatorSlots (int head, float* left, float* right, const float* gates, int numSamples,

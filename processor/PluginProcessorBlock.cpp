@@ -55,6 +55,8 @@ void WendrelixAudioProcessor::takeResetRequest (juce::AudioBuffer<float>& buffer
     feedbackSmooth.setCurrentAndTargetValue (P::get (params.feedback));
 
     clearResonators();
+    for (int k = 0; k < kNumHeads; ++k)
+        clearHeadFilters (k);
 
     MidiStage::clearAssignment (*this);
     nextHead = 0;

@@ -58,6 +58,7 @@ void WendrelixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     computeWetNormAndFeedbackLevel (bc);
 
     runSampleEngine (bc, buffer);
+    healNonFiniteState();
     publishBlockEnd (bc);
 }
 

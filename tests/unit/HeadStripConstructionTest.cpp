@@ -9,6 +9,7 @@
 #include "ui/heads/HeadStripInner.h"
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 using uitest::paramValue;
@@ -210,8 +211,11 @@ TEST (HeadStripConstructionState, SwitchesStartFromTheirParametersWithoutClicks)
 TEST (HeadStripConstructionState, SpinnersStartFromTheirParametersAndANaNReadsAsZero)
 {
     WendrelixAudioProcessor proc;
-    restoreWith (proc, { { "resMidiTranspose_1", "nan" }, { "ringMidiTranspose_1", "nan" },
-                         { "resMidiTranspose_2", "-12" }, { "ringMidiTranspose_2", "7" } });
+    restoreWith (proc, { { "resMidiTranspose_2", "-12" }, { "ringMidiTranspose_2", "7" } });
+    // A loaded NaN never becomes a parameter's value, so the value the strip
+    // reads is made NaN directly.
+    for (const auto* id : { "resMidiTranspose_1", "ringMidiTranspose_1" })
+        proc.apvts.getRawParameterValue (id)->store (std::numeric_limits<float>::quiet_NaN());
     ASSERT_TRUE (std::isnan (paramValue (proc.apvts, "resMidiTranspose_1")));
 
     H strip (proc);

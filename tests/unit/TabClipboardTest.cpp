@@ -217,9 +217,9 @@ TEST_F (TabClipboard, CollectLeavesOutOfRangeTabsEmptyAndSkipsNonFiniteValues)
         EXPECT_TRUE (out.empty()) << tab;
     }
 
-    auto state = proc.apvts.copyState();
-    state.getChildWithProperty ("id", "bpfQ_2").setProperty ("value", "nan", nullptr);
-    proc.apvts.replaceState (state);
+    // A loaded NaN never becomes a parameter's value, so the value the
+    // clipboard reads is made NaN directly.
+    proc.apvts.getRawParameterValue ("bpfQ_2")->store (std::numeric_limits<float>::quiet_NaN());
     ASSERT_TRUE (std::isnan (paramValue (proc.apvts, "bpfQ_2")));
 
     HeadStripInner::collectTabParams (proc.apvts, 2, 1, out);

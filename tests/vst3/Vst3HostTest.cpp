@@ -4,6 +4,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
 namespace
 {
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double rate = 48000.0, int block = 256)
@@ -20,6 +24,40 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double rate = 48000.0, in
 
     juce::String error;
     return format.createInstanceFromDescription (*found[0], rate, block, error);
+}
+
+// Runs `blocks` blocks of a steady two-tone input; returns the RMS of the
+// last quarter, or -1 when a sample is not finite.
+double runTone (juce::AudioPluginInstance& plugin, int blocks, int block = 128)
+{
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    double sum = 0.0;
+    int counted = 0;
+    bool finite = true;
+    for (int b = 0; b < blocks; ++b)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < block; ++i)
+            {
+                const float t = (float) (b * block + i);
+                buffer.setSample (c, i, 0.3f * std::sin (t * 0.031f + (float) c) + 0.1f * std::sin (t * 0.0071f));
+            }
+        midi.clear();
+        plugin.processBlock (buffer, midi);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < block; ++i)
+            {
+                const float x = buffer.getSample (c, i);
+                finite = finite && std::isfinite (x);
+                if (b >= blocks * 3 / 4)
+                {
+                    sum += (double) x * x;
+                    ++counted;
+                }
+            }
+    }
+    return finite ? std::sqrt (sum / std::max (1, counted)) : -1.0;
 }
 
 juce::AudioProcessorParameter* findParam (juce::AudioPluginInstance& p, const juce::String& name)
@@ -153,4 +191,57 @@ TEST (Vst3Bundle, MidiNotesReachTheHeads)
             EXPECT_LT (lastPeak, 1.0e-6f);
         plugin->releaseResources();
     }
+}
+
+TEST (Vst3Bundle, NanFromTheHostForOneBlockChangesNothing)
+{
+    // NaN for every parameter through the process call's parameter queue: the
+    // stored state stays byte for byte that of an instance that never saw a
+    // NaN (every parameter, choices among them, keeps its value), and a second
+    // after the old values come back the sound is that instance's too. The
+    // heads' on/off switches take their NaN in a block of their own: a head
+    // switched off sits its block out, and the NaNs of its other parameters
+    // with it.
+    auto reference = loadPlugin (48000.0, 128);
+    auto plugin = loadPlugin (48000.0, 128);
+    ASSERT_NE (reference, nullptr);
+    ASSERT_NE (plugin, nullptr);
+    for (auto* p : { reference.get(), plugin.get() })
+    {
+        findParam (*p, "Head 1 Res Mode")->setValue (3.0f / 7.0f); // Bell
+        findParam (*p, "Head 2 Ring Mix")->setValue (0.5f);
+        findParam (*p, "Head 3 EQ Enable")->setValue (1.0f);
+        p->prepareToPlay (48000.0, 128);
+        runTone (*p, 90);
+    }
+    const auto stored = [] (juce::AudioPluginInstance& p)
+    {
+        juce::MemoryBlock state;
+        p.getStateInformation (state);
+        return state;
+    };
+
+    auto& params = plugin->getParameters();
+    std::vector<float> saved;
+    for (auto* p : params)
+        saved.push_back (p->getValue());
+    for (const bool onOff : { false, true })
+    {
+        for (int i = 0; i < params.size() - 1; ++i) // all but the wrapper's bypass
+            if (params[i]->getName (100).endsWith (" Enabled") == onOff)
+                params[i]->setValue (std::numeric_limits<float>::quiet_NaN());
+        runTone (*plugin, 1);
+        runTone (*reference, 1);
+        const auto state = stored (*plugin);
+        EXPECT_GT (state.getSize(), 1000u);
+        EXPECT_TRUE (state == stored (*reference)) << (onOff ? "on/off switches" : "the other parameters");
+    }
+    for (int i = 0; i < params.size() - 1; ++i)
+        params[i]->setValue (saved[(size_t) i]);
+
+    const double expected = runTone (*reference, 375);
+    const double got = runTone (*plugin, 375);
+    ASSERT_GT (expected, 0.01);
+    ASSERT_GE (got, 0.0) << "a sample is not finite";
+    EXPECT_LT (std::abs (20.0 * std::log10 (std::max (got, 1.0e-9) / expected)), 6.0) << got << " against " << expected;
 }
