@@ -41,7 +41,7 @@ void OscilloscopeView::timerCallback()
 
 void OscilloscopeView::refresh()
 {
-    if (processor == nullptr || ! ScreenPresence::isOnScreen (*this))
+    if (processor == nullptr || ! ScreenPresence::paceTimer (*this, *this, 30))
         return;
     float before[kWindow];
     std::copy (std::begin (samples), std::end (samples), before);

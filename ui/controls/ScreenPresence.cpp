@@ -67,3 +67,15 @@ bool ScreenPresence::isOnScreen (const juce::Component& component)
     }
     return slot->shows;
 }
+
+bool ScreenPresence::paceTimer (const juce::Component& component, juce::Timer& timer, int hz)
+{
+    const bool seen = isOnScreen (component);
+    if (timer.isTimerRunning())
+    {
+        const int wanted = seen ? juce::jmax (1, 1000 / hz) : kUnseenIntervalMs;
+        if (timer.getTimerInterval() != wanted)
+            timer.startTimer (wanted);
+    }
+    return seen;
+}

@@ -22,4 +22,12 @@ public:
     static constexpr double kWindowQueryMs = 200.0;
 
     static bool isOnScreen (const juce::Component& component);
+
+    // While nothing can be seen a view's timer only has to notice when that
+    // changes; waking sixty times a second costs more than the tick itself.
+    static constexpr int kUnseenIntervalMs = 250;
+
+    // Sets a running timer to kUnseenIntervalMs while unseen and back to hz
+    // once seen; a timer that is not running stays stopped. True when seen.
+    static bool paceTimer (const juce::Component& component, juce::Timer& timer, int hz);
 };

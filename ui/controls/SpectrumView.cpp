@@ -98,7 +98,7 @@ void SpectrumView::timerCallback()
 
 void SpectrumView::refresh()
 {
-    if (processor == nullptr || ! ScreenPresence::isOnScreen (*this))
+    if (processor == nullptr || ! ScreenPresence::paceTimer (*this, *this, 20))
         return;
     const int newest = processor->scopeWriteIndex.load (std::memory_order_relaxed);
     const double rate = processor->getSampleRate();

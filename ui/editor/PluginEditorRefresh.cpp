@@ -34,9 +34,9 @@ juce::AudioParameterChoice* choiceParam (juce::AudioProcessorValueTreeState& tre
 
 void WendrelixAudioProcessorEditor::timerCallback()
 {
-    // Nobody sees a minimised or hidden window: nothing is read or drawn, and
-    // the first tick it is seen again catches up.
-    if (! ScreenPresence::isOnScreen (*this))
+    // Nobody sees a minimised or hidden window: nothing is read or drawn, the
+    // timer slows down until it is seen again, and that first tick catches up.
+    if (! ScreenPresence::paceTimer (*this, *this, 60))
         return;
 
     diskAngle = finiteOrZero (processorRef.loopPhase.load (relaxed)) * 6.2831855f;
