@@ -7,6 +7,10 @@
 class FeedbackLedComponent : public juce::Component
 {
 public:
+    // It paints every pixel of its bounds, so a repaint of it while the loop
+    // plays needn't draw the knob it stands on again.
+    FeedbackLedComponent() { setOpaque (true); }
+
     float level = 0.0f;
 
     void paint (juce::Graphics&) override;
