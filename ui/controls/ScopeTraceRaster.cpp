@@ -68,14 +68,15 @@ void ScopeTraceRaster::paint (juce::Graphics& g, int width, int height, const fl
         const float inverse = length2 > 0.0f ? 1.0f / length2 : 0.0f;
         const int x0 = sampleColumn (std::min (ax, bx) - reach), x1 = sampleColumn (std::max (ax, bx) + reach + 1.0f);
         const int y0 = sampleRow (std::min (ay, by) - reach), y1 = sampleRow (std::max (ay, by) + reach + 1.0f);
+        // Branch-free, so the compiler runs the row four or eight samples at a time.
         for (int y = y0; y < y1; ++y)
         {
-            float* row = distance.data() + (size_t) y * (size_t) SW;
+            float* __restrict row = distance.data() + (size_t) y * (size_t) SW;
             const float cy = (float) y + 0.5f - ay;
             for (int x = x0; x < x1; ++x)
             {
                 const float cx = (float) x + 0.5f - ax;
-                const float t = juce::jlimit (0.0f, 1.0f, (cx * ex + cy * ey) * inverse);
+                const float t = std::max (0.0f, std::min (1.0f, (cx * ex + cy * ey) * inverse));
                 const float dx = cx - t * ex, dy = cy - t * ey;
                 row[x] = std::min (row[x], dx * dx + dy * dy);
             }
