@@ -49,23 +49,30 @@ struct ProbeEditor : WendrelixAudioProcessorEditor
     }
 };
 
-// Points HOME at a fresh folder for the life of the object.
+// Points HOME at a fresh folder for the life of the object, with no
+// XDG_CONFIG_HOME, so the settings file lands below it too.
 struct ScopedTempHome
 {
     ScopedTempHome()
     {
         saved = std::getenv ("HOME") != nullptr ? juce::String (std::getenv ("HOME")) : juce::String();
+        hadConfigHome = std::getenv ("XDG_CONFIG_HOME") != nullptr;
+        savedConfigHome = hadConfigHome ? juce::String (std::getenv ("XDG_CONFIG_HOME")) : juce::String();
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                      .getNonexistentChildFile ("carrovane-home", {}, false);
         folder.createDirectory();
         setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        unsetenv ("XDG_CONFIG_HOME");
     }
     ~ScopedTempHome()
     {
         setenv ("HOME", saved.toRawUTF8(), 1);
+        if (hadConfigHome)
+            setenv ("XDG_CONFIG_HOME", savedConfigHome.toRawUTF8(), 1);
         folder.deleteRecursively();
     }
-    juce::String saved;
+    juce::String saved, savedConfigHome;
+    bool hadConfigHome = false;
     juce::File folder;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-// A fresh temporary folder used as the home folder for the scope: the
-// framework derives the settings file and the default preset folder from HOME,
-// so tests that touch them never reach the user's real folders.
+// A fresh temporary folder used as the home folder for the scope: the settings
+// file and the default preset folder derive from HOME and XDG_CONFIG_HOME, so
+// tests that touch them never reach the user's real folders.
 
 #include <juce_core/juce_core.h>
 
@@ -32,6 +32,17 @@ public:
     }
 
     const juce::File& folder() const noexcept { return home; }
+
+    // Points XDG_CONFIG_HOME at `value` (a folder below the home folder when
+    // relative is false) until the scope ends; an empty value unsets it.
+    void setConfigHome (const juce::String& value, bool relative = false) const
+    {
+        if (value.isEmpty())
+            ::unsetenv ("XDG_CONFIG_HOME");
+        else
+            ::setenv ("XDG_CONFIG_HOME",
+                      (relative ? value : home.getChildFile (value).getFullPathName()).toRawUTF8(), 1);
+    }
 
     // A file or folder below the home folder; folders are created.
     juce::File dir (const juce::String& relative) const

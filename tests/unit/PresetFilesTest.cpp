@@ -259,7 +259,7 @@ TEST (PresetSettings, TheChosenFolderIsRememberedPerUser)
 
     const auto chosen = home.dir ("Music/My Presets");
     PresetSettings::rememberFolder (*makeSettings(), chosen);
-    EXPECT_TRUE (home.folder().getChildFile ("Ovrel/Carrovane/Carrovane.settings").existsAsFile());
+    EXPECT_TRUE (home.folder().getChildFile (".config/Ovrel/Carrovane/Carrovane.settings").existsAsFile());
     EXPECT_EQ (PresetSettings::folderToUse (*makeSettings()), chosen);
 
     chosen.deleteRecursively();
@@ -276,4 +276,73 @@ TEST (PresetSettings, TheChosenFolderIsRememberedPerUser)
     PresetSettings::forgetFolder (*makeSettings());
     EXPECT_FALSE (makeSettings()->getUserSettings()->containsKey (PresetSettings::kFolderKey));
     EXPECT_EQ (PresetSettings::folderToUse (*makeSettings()), fallback);
+}
+
+TEST (PresetSettings, OnLinuxTheFileLivesInTheConfigurationFolderBesideTheDefaultPresets)
+{
+    uitest::TempHome home;
+
+    struct Case { juce::String configHome; bool relative; juce::String expected; };
+    const Case cases[] = {
+        { {}, false, ".config/Ovrel/Carrovane/Carrovane.settings" },
+        { "cfg", false, "cfg/Ovrel/Carrovane/Carrovane.settings" },
+        { "cfg", true, ".config/Ovrel/Carrovane/Carrovane.settings" },  // not an absolute path: ignored
+        { "~/cfg", true, ".config/Ovrel/Carrovane/Carrovane.settings" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.configHome);
+        home.setConfigHome (c.configHome, c.relative);
+        const auto expected = home.folder().getChildFile (c.expected);
+        EXPECT_EQ (PresetSettings::settingsFile(), expected);
+
+        {
+            juce::ApplicationProperties settings;
+            PresetSettings::open (settings);
+            PresetSettings::rememberFolder (settings, home.dir ("Music"));
+        }
+        EXPECT_TRUE (expected.existsAsFile());
+        EXPECT_FALSE (home.folder().getChildFile ("Ovrel").exists()) << "nothing in the home folder itself";
+        expected.getParentDirectory().getParentDirectory().deleteRecursively();
+    }
+
+    home.setConfigHome ({});
+    EXPECT_EQ (PresetSettings::settingsFile().getParentDirectory(), PresetSettings::defaultFolder());
+}
+
+TEST (PresetSettings, AFolderChosenBeforeTheMoveIsKeptAndTheOldFileStays)
+{
+    uitest::TempHome home;
+    const auto chosen = home.dir ("Music/Mine");
+    const auto previous = home.folder().getChildFile ("Ovrel/Carrovane/Carrovane.settings");
+    ASSERT_EQ (PresetSettings::previousSettingsFile(), previous);
+
+    previous.getParentDirectory().createDirectory();
+    {
+        juce::PropertiesFile old (previous, PresetSettings::storageOptions());
+        old.setValue (PresetSettings::kFolderKey, chosen.getFullPathName());
+        ASSERT_TRUE (old.save());
+    }
+    const auto oldText = previous.loadFileAsString();
+
+    // The first editor after the update finds the folder of the old file...
+    {
+        juce::ApplicationProperties settings;
+        PresetSettings::open (settings);
+        EXPECT_EQ (PresetSettings::folderToUse (settings), chosen);
+    }
+    // ...and from then on it is in the new file; the old one is as it was.
+    EXPECT_TRUE (PresetSettings::settingsFile().existsAsFile());
+    EXPECT_EQ (previous.loadFileAsString(), oldText);
+
+    // Once the new file exists the old one is not read again: RESET sticks.
+    {
+        juce::ApplicationProperties settings;
+        PresetSettings::open (settings);
+        PresetSettings::forgetFolder (settings);
+    }
+    juce::ApplicationProperties settings;
+    PresetSettings::open (settings);
+    EXPECT_EQ (PresetSettings::folderToUse (settings), PresetSettings::defaultFolder());
+    EXPECT_TRUE (previous.existsAsFile());
 }

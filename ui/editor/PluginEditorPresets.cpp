@@ -15,7 +15,7 @@ const juce::String kNoPresetText ("-- Presets --");
 
 void WendrelixAudioProcessorEditor::setUpPresetBrowser()
 {
-    settings.setStorageParameters (PresetSettings::storageOptions());
+    PresetSettings::open (settings);
     presetFolder = PresetSettings::folderToUse (settings);
     presetFolder.createDirectory();
 

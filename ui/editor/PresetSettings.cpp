@@ -2,14 +2,65 @@
 // Message thread.
 #include "ui/editor/PresetSettings.h"
 
+namespace
+{
+constexpr const char* kVendorFolder = "Ovrel/Carrovane";
+
+#if JUCE_LINUX || JUCE_BSD
+juce::File configHome()
+{
+    // Only an absolute path counts; anything else falls back to the usual place.
+    const auto xdg = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+    if (juce::File::isAbsolutePath (xdg) && ! xdg.startsWithChar ('~'))
+        return juce::File (xdg);
+    return juce::File ("~/.config");
+}
+#endif
+} // namespace
+
 juce::PropertiesFile::Options PresetSettings::storageOptions()
 {
     juce::PropertiesFile::Options options;
     options.applicationName = "Carrovane";
     options.filenameSuffix = "settings";
-    options.folderName = "Ovrel/Carrovane";
     options.osxLibrarySubFolder = "Application Support/Ovrel/Carrovane";
+   #if JUCE_LINUX || JUCE_BSD
+    // The framework puts a Linux settings file below the home folder itself;
+    // a full folder path takes it to the configuration folder instead.
+    options.folderName = configHome().getChildFile (kVendorFolder).getFullPathName();
+   #else
+    options.folderName = kVendorFolder;
+   #endif
     return options;
+}
+
+juce::File PresetSettings::settingsFile()
+{
+    return storageOptions().getDefaultFile();
+}
+
+juce::File PresetSettings::previousSettingsFile()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    return juce::File ("~").getChildFile (kVendorFolder).getChildFile ("Carrovane.settings");
+   #else
+    return settingsFile();
+   #endif
+}
+
+void PresetSettings::open (juce::ApplicationProperties& settings)
+{
+    settings.setStorageParameters (storageOptions());
+    auto* user = settings.getUserSettings();
+
+    const auto previous = previousSettingsFile();
+    if (user == nullptr || user->getFile().exists() || previous == user->getFile() || ! previous.existsAsFile())
+        return;
+
+    // Copied in, the values count as changed, so the file is written at its
+    // new place at the next save.
+    juce::PropertiesFile old (previous, storageOptions());
+    user->addAllPropertiesFrom (old);
 }
 
 juce::File PresetSettings::defaultFolder()

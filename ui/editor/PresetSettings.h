@@ -14,6 +14,20 @@ struct PresetSettings
     static juce::PropertiesFile::Options storageOptions();
     static juce::File defaultFolder();
 
+    // Where the settings file lives. On Linux that is the per-user
+    // configuration folder ($XDG_CONFIG_HOME, else ~/.config); elsewhere the
+    // framework's own place for the options above.
+    static juce::File settingsFile();
+
+    // Where earlier versions kept it on Linux: a folder of its own in the home folder.
+    static juce::File previousSettingsFile();
+
+    // Gives `settings` its storage and opens the file. A musician upgrading
+    // keeps the folder chosen before: while there is no file at the new place
+    // yet, the old one is read (and left where it is); the next save writes
+    // the new file.
+    static void open (juce::ApplicationProperties& settings);
+
     // The remembered folder when it still exists, else the default one.
     static juce::File folderToUse (juce::ApplicationProperties&);
 
