@@ -150,10 +150,12 @@ TEST_F (EditorActions, ChoosingAMidiModeAsksTheEngineToDropHeldNotes)
     EXPECT_EQ ((int) raw (processor, PARAM_MIDI_MODE), 2);
     EXPECT_TRUE (processor.midiAssignmentClearRequested.load());
 
-    // A host change of the mode leaves the box as the user set it.
+    // A host change of the mode shows at the next tick, without the box's action.
+    processor.midiAssignmentClearRequested.store (false);
     setParam (processor, PARAM_MIDI_MODE, 0.0f);
     editor->timerCallback();
-    EXPECT_EQ (editor->midiModeBox.getSelectedId(), 3);
+    EXPECT_EQ (editor->midiModeBox.getSelectedId(), 1);
+    EXPECT_FALSE (processor.midiAssignmentClearRequested.load());
 }
 
 TEST_F (EditorActions, LoopSyncFromEveryRouteFreesTheLoopKnob)

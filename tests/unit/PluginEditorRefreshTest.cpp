@@ -152,6 +152,34 @@ TEST_F (EditorRefresh, BoostAndStopModeFollowTheHost)
     EXPECT_EQ (editor->stopModeLabel.getText(), "Stop Res Ring");
 }
 
+TEST_F (EditorRefresh, MidiModeBoxFollowsStateLoadsAndTheHost)
+{
+    // What a host project or the stand-alone app's "Load a saved state" hands over.
+    const auto stateWithMode = [] (int mode)
+    {
+        WendrelixAudioProcessor other;
+        setParam (other, PARAM_MIDI_MODE, (float) mode);
+        juce::MemoryBlock block;
+        other.getStateInformation (block);
+        return block;
+    };
+
+    for (int mode : { 2, 0, 3, 1 })
+    {
+        SCOPED_TRACE (mode);
+        processor.midiAssignmentClearRequested.store (false);
+        const auto block = stateWithMode (mode);
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+        editor->timerCallback();
+        EXPECT_EQ (editor->midiModeBox.getSelectedId(), mode + 1);
+        EXPECT_FALSE (processor.midiAssignmentClearRequested.load()) << "showing the mode is not choosing it";
+    }
+
+    setParam (processor, PARAM_MIDI_MODE, 3.0f);
+    editor->timerCallback();
+    EXPECT_EQ (editor->midiModeBox.getSelectedId(), 4);
+}
+
 TEST_F (EditorRefresh, NonFiniteDisplayValuesReachNoView)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -179,6 +179,7 @@ private:
     void showModSync (bool on);
     void selectTabForAllHeads (int tab);
     void clearSolo();
+    void showMidiMode (int index);
     void showStopMode (int index);
     void showMtsStatus();
     void showMts (const juce::String& text, juce::Colour colour, const juce::String& tooltip);

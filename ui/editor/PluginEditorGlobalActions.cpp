@@ -282,7 +282,7 @@ void WendrelixAudioProcessorEditor::setUpMidiSection()
     fillBox (midiModeBox, { "Round Robin", "Pitch-Sorted Poly", "Polyphonic RR", "Poly-Alloc" });
     styleBox (midiModeBox, baseLnf, kTurquoise, kTurquoise.darker (0.1f));
     const auto* mode = choiceParam (tree, PARAM_MIDI_MODE);
-    midiModeBox.setSelectedId (mode != nullptr ? mode->getIndex() + 1 : 1, juce::dontSendNotification);
+    showMidiMode (mode != nullptr ? mode->getIndex() : 0);
     midiModeBox.onChange = [this] { midiModeChosen(); };
 
     stopModeLabel.setLookAndFeel (&stopArrowLnf);
@@ -512,6 +512,15 @@ void WendrelixAudioProcessorEditor::midiModeChosen()
     // The audio thread owns the note assignment; it forgets every held note at
     // its next block.
     processorRef.requestMidiAssignmentClear();
+}
+
+void WendrelixAudioProcessorEditor::showMidiMode (int index)
+{
+    // Shown without running the box's action: only a choice in the box itself
+    // clears the held notes.
+    const int id = juce::jlimit (1, juce::jmax (1, midiModeBox.getNumItems()), index + 1);
+    if (midiModeBox.getSelectedId() != id)
+        midiModeBox.setSelectedId (id, juce::dontSendNotification);
 }
 
 void WendrelixAudioProcessorEditor::showStopMode (int index)

@@ -53,6 +53,9 @@ void WendrelixAudioProcessorEditor::timerCallback()
 
     showStopMode (params.stopMode != nullptr ? params.stopMode->getIndex() : 0);
 
+    // A host or stand-alone state load changes the mode behind the box's back.
+    showMidiMode (params.midiMode != nullptr ? params.midiMode->getIndex() : 0);
+
     const bool boost = TickParameters::read (params.fbBoost) > 0.5f;
     if (boost != fbBoostButton.getToggleState())
         showBoostState (boost);
@@ -252,10 +255,8 @@ void WendrelixAudioProcessorEditor::syncControlsFromParameters()
         showSwitch (headStrip.lfoSyncButtons[i], switchOn (headLfoRateSyncIDStr[h]), filterColour);
     }
 
-    // The box keeps the mode a preset or randomiser chose, without running its
-    // action: only a choice in the box itself clears the held notes.
     if (const auto* mode = choiceParam (processorRef.apvts, PARAM_MIDI_MODE))
-        midiModeBox.setSelectedId (mode->getIndex() + 1, juce::dontSendNotification);
+        showMidiMode (mode->getIndex());
 
     refreshAllColumns();
 }

@@ -25,6 +25,7 @@ struct TickParameters
         modDepth = find (PARAM_MOD_DEPTH);
         modWave = find (PARAM_MOD_WAVE);
         stopMode = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (PARAM_MIDI_STOP_MODE));
+        midiMode = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (PARAM_MIDI_MODE));
 
         const auto& ids = EditorParamIDs::get();
         for (int h = 0; h < kNumHeads; ++h)
@@ -50,4 +51,5 @@ struct TickParameters
           headOffset[kNumHeads] {}, headOffsetL[kNumHeads] {}, headOffsetR[kNumHeads] {},
           ringTranspose[kNumHeads] {}, resTranspose[kNumHeads] {};
     juce::AudioParameterChoice* stopMode = nullptr;
+    juce::AudioParameterChoice* midiMode = nullptr;
 };
