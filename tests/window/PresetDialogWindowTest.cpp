@@ -1,7 +1,9 @@
-// A preset dialog as a real modal window: its look, its fields as typed, and
-// the button pressed reaching the caller once.
+// A preset dialog as a real modal window: its look, its title drawn once,
+// the keyboard in its first field, its fields as typed, and the button
+// pressed reaching the caller once.
 #include <gtest/gtest.h>
 
+#include "support/GlyphRecorder.h"
 #include "support/WindowTestHelpers.h"
 #include "ui/editor/PresetDialog.h"
 
@@ -45,4 +47,77 @@ TEST (PresetDialogWindow, ShowsStyledFieldsAndReportsWhatWasTyped)
     EXPECT_EQ (calls, 1);
     EXPECT_EQ (result, 1);
     EXPECT_EQ (typed.joinIntoString ("|"), "My Preset|Keys");
+}
+
+namespace
+{
+// Opens `dialog` as the editor does and returns its window once it is on
+// screen; the answer and the typed texts arrive in `result` and `typed`.
+juce::AlertWindow* openModal (const PresetDialog& dialog, int& result, juce::StringArray* typed = nullptr)
+{
+    auto* window = dialog.createWindow().release();
+    window->enterModalState (true, juce::ModalCallbackFunction::create ([&dialog, &result, typed, window] (int r)
+    {
+        result = r;
+        if (typed != nullptr)
+            *typed = dialog.fieldTexts (*window);
+    }), true);
+    return windowtest::runUntil ([window] { return window->isShowing(); }) ? window : nullptr;
+}
+
+} // namespace
+
+TEST (PresetDialogWindow, TitleIsDrawnOnceAboveTheMessage)
+{
+    PresetDialogLookAndFeel style;
+    struct Case { const char* title; const char* message; };
+    const Case cases[] = {
+        { "Save Preset", "Enter preset name and (optional) folder path:" },
+        { "Delete Preset", "Are you sure you want to delete \"Glass\"?\nThis cannot be undone." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        int result = -1;
+        auto* window = openModal (PresetDialog::question (c.title, c.message, "OK", style), result);
+        ASSERT_NE (window, nullptr);
+
+        const auto drawn = uitest::glyphsPaintedBy (*window, false);
+        const auto titles = drawn.find (c.title, juce::Font (14.0f, juce::Font::bold));
+        const auto firstLine = juce::String (c.message).upToFirstOccurrenceOf ("\n", false, false);
+        const auto messages = drawn.find (firstLine, style.getAlertWindowMessageFont());
+        ASSERT_EQ (titles.size(), 1u);
+        ASSERT_EQ (messages.size(), 1u);
+        EXPECT_GE (messages[0].y - titles[0].y, 14.0f) << "the message starts a line below the title";
+        EXPECT_LT (messages[0].y, 10.0f + 24.0f + 24.0f) << "right under it, not further down";
+
+        ASSERT_TRUE (windowtest::pressInModalAlert ("Cancel"));
+    }
+}
+
+TEST (PresetDialogWindow, TypingGoesIntoTheFirstFieldWhoseTextIsSelected)
+{
+    PresetDialogLookAndFeel style;
+    auto dialog = PresetDialog::question ("Save Preset", "Enter preset name and (optional) folder path:", "Save", style);
+    dialog.fields = { { "name", "My Preset", "Preset name:" }, { "category", "Pads", "Folder:" } };
+
+    int result = -1;
+    juce::StringArray typed;
+    auto* window = openModal (dialog, result, &typed);
+    ASSERT_NE (window, nullptr);
+    auto* name = window->getTextEditor ("name");
+    EXPECT_TRUE (windowtest::runUntil ([name] { return name->hasKeyboardFocus (false); }));
+    EXPECT_EQ (name->getHighlightedText(), "My Preset");
+    windowtest::settle(); // no one types faster than the window's first messages
+
+    // Keys as the window system hands them to the dialog's window.
+    auto* peer = window->getPeer();
+    ASSERT_NE (peer, nullptr);
+    for (auto c : juce::String ("Glass"))
+        peer->handleKeyPress (juce::KeyPress (c, {}, c));
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (windowtest::runUntil ([&result] { return result != -1; }));
+    EXPECT_EQ (result, 1);
+    EXPECT_EQ (typed.joinIntoString ("|"), "Glass|Pads");
 }

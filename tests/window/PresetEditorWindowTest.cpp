@@ -1,6 +1,7 @@
 // The preset bar's real dialogs on a live editor: a save typed into the alert
-// window lands on disk, and closing the editor takes an open dialog or folder
-// chooser with it, leaving every file as it was.
+// window lands on disk, also when the user clicks SAVE and just types, and
+// closing the editor takes an open dialog or folder chooser with it, leaving
+// every file as it was.
 #include <gtest/gtest.h>
 
 #include "processor/PluginProcessor.h"
@@ -38,6 +39,40 @@ TEST_F (PresetEditorWindow, ASaveTypedIntoTheDialogLandsOnDisk)
     EXPECT_TRUE (saved.existsAsFile());
     EXPECT_EQ (editor->presetNameButton.getButtonText(), "Glass");
     EXPECT_EQ (processor.lastPresetPath, saved.getFullPathName());
+}
+
+TEST_F (PresetEditorWindow, ClickingSaveAndTypingANameSavesUnderThatName)
+{
+    const auto old = root.getChildFile ("Old.xml");
+    old.replaceWithText ("<Parameters/>");
+    editor->loadPreset (old);
+    editortest::setParam (processor, "mix", 0.25f);
+
+    // The editor in a window of its own, as a host shows it.
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    ASSERT_TRUE (windowtest::runUntil ([this] { return editor->isShowing(); }));
+    auto* peer = editor->getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    const auto at = editor->getLocalPoint (&editor->saveButton, editor->saveButton.getLocalBounds().getCentre()).toFloat();
+    for (auto mods : { juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::Time::currentTimeMillis());
+    ASSERT_TRUE (windowtest::runUntil ([] { return windowtest::modalAlert() != nullptr; }));
+    windowtest::settle();
+
+    // The keys arrive at the editor's window, which still has the system's
+    // focus when no window manager hands it to the dialog.
+    for (auto c : juce::String ("Glass"))
+        peer->handleKeyPress (juce::KeyPress (c, {}, c));
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (windowtest::runUntil ([] { return windowtest::modalAlert() == nullptr; }));
+
+    EXPECT_TRUE (root.getChildFile ("Glass.xml").existsAsFile());
+    EXPECT_EQ (old.loadFileAsString(), "<Parameters/>") << "the loaded preset is not overwritten";
+    EXPECT_EQ (editor->presetNameButton.getButtonText(), "Glass");
 }
 
 TEST_F (PresetEditorWindow, ClosingTheEditorTakesItsDialogsAlong)

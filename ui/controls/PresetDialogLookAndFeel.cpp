@@ -42,11 +42,50 @@ void PresetDialogLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButto
                            juce::Justification::centred);
 }
 
+namespace
+{
+int glyphCount (const juce::Font& font, const juce::String& text)
+{
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    font.getGlyphPositions (text, glyphs, offsets);
+    return glyphs.size();
+}
+} // namespace
+
+juce::TextLayout PresetDialogLookAndFeel::messageOnly (const juce::TextLayout& layout, const juce::String& title)
+{
+    // The framework lays out the name, two line breaks and the message, and
+    // counts the glyphs of each line from the start of that text. Lines of the
+    // name keep their place but lose their glyphs; the message moves up to the
+    // top of the layout. Width and justification stay, so it sits as before.
+    const int titleGlyphs = glyphCount (getAlertWindowTitleFont(), title)
+                            + 2 * glyphCount (getAlertWindowMessageFont(), "\n");
+
+    juce::TextLayout message (layout);
+    float top = -1.0f;
+    for (auto& line : message)
+    {
+        if (line.stringRange.getStart() < titleGlyphs)
+        {
+            line.runs.clear();
+            continue;
+        }
+        if (top < 0.0f)
+            top = line.lineOrigin.y - line.ascent;
+    }
+
+    for (auto& line : message)
+        line.lineOrigin.y -= juce::jmax (0.0f, top);
+    return message;
+}
+
 void PresetDialogLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert,
                                             const juce::Rectangle<int>& textArea, juce::TextLayout& textLayout)
 {
-    // The window's name holds its title.
-    drawDialogBox (g, alert.getLocalBounds(), alert.getName(), textArea, textLayout);
+    // The window's name holds its title, drawn once, by this style.
+    auto message = messageOnly (textLayout, alert.getName());
+    drawDialogBox (g, alert.getLocalBounds(), alert.getName(), textArea, message);
 }
 
 void PresetDialogLookAndFeel::drawDialogBox (juce::Graphics& g, juce::Rectangle<int> bounds, const juce::String& title,

@@ -30,6 +30,10 @@ public:
 
     static bool isCancelText (const juce::String& text) { return text.equalsIgnoreCase ("Cancel"); }
 
+    // An alert window's layout holds its title above its message; the
+    // message alone, moved to the top, for a title drawn separately.
+    juce::TextLayout messageOnly (const juce::TextLayout& layout, const juce::String& title);
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetDialogLookAndFeel)
 };

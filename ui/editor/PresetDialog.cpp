@@ -19,6 +19,58 @@ void styleField (juce::TextEditor& editor)
     editor.setColour (juce::CaretComponent::caretColourId, kFieldAccent);
     editor.applyColourToAllText (kFieldText);
 }
+
+// The alert window of a dialog with fields: what is typed goes into its first
+// field, which opens with its text selected.
+class FieldDialogWindow : public juce::AlertWindow
+{
+public:
+    FieldDialogWindow (const juce::String& title, const juce::String& message, juce::Component* owner,
+                       const juce::String& firstFieldName)
+        : juce::AlertWindow (title, message, juce::MessageBoxIconType::NoIcon, owner), firstField (firstFieldName)
+    {
+    }
+
+    // Any focus the window is given goes to the first field, which opens
+    // with its text selected, ready to be typed over.
+    void takeFirstFieldFirst()
+    {
+        if (auto* field = getTextEditor (firstField))
+        {
+            field->setExplicitFocusOrder (1);
+            field->setHighlightedRegion ({ 0, field->getTotalNumChars() });
+        }
+    }
+
+    // The framework asks for the focus when the window is shown, before an
+    // X11 window is on screen and can have it; asked again once it is there.
+    void broughtToFront() override
+    {
+        juce::AlertWindow::broughtToFront();
+        if (auto* field = getTextEditor (firstField); field != nullptr && isShowing() && ! holdsFocus())
+            field->grabKeyboardFocus();
+    }
+
+    // Keys reach a modal window even while another window of the process
+    // keeps the system's focus; those that are no button's shortcut are typing.
+    bool keyPressed (const juce::KeyPress& key) override
+    {
+        if (juce::AlertWindow::keyPressed (key))
+            return true;
+
+        auto* field = getTextEditor (firstField);
+        return field != nullptr && ! holdsFocus() && field->keyPressed (key);
+    }
+
+private:
+    juce::String firstField;
+
+    bool holdsFocus() const
+    {
+        auto* focused = getCurrentlyFocusedComponent();
+        return focused != nullptr && isParentOf (focused);
+    }
+};
 } // namespace
 
 PresetDialog PresetDialog::notice (const juce::String& title, const juce::String& message, PresetDialogLookAndFeel& style)
@@ -45,7 +97,8 @@ PresetDialog PresetDialog::question (const juce::String& title, const juce::Stri
 
 std::unique_ptr<juce::AlertWindow> PresetDialog::createWindow (juce::Component* owner) const
 {
-    auto window = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::NoIcon, owner);
+    auto window = std::make_unique<FieldDialogWindow> (title, message, owner,
+                                                       fields.empty() ? juce::String() : fields.front().name);
     if (style != nullptr)
     {
         window->setLookAndFeel (style);
@@ -62,6 +115,7 @@ std::unique_ptr<juce::AlertWindow> PresetDialog::createWindow (juce::Component* 
     }
     for (const auto& button : buttons)
         window->addButton (button.text, button.result, button.key);
+    window->takeFirstFieldFirst();
     return window;
 }
 
