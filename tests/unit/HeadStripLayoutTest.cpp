@@ -135,8 +135,8 @@ TEST_F (HeadStripLayout, ControlsSitAtTheirPlacesInTheirColumn)
         { H::phaseTab, &s.swapButtons[head], { 2, 101, 110, 18 } },
         { H::filterTab, &s.lfoRateKnobs[head], { 58, 93, 54, 38 } },
         { H::filterTab, &s.lfoWaveCombos[head], { 12, 145, 90, 22 } },
-        { H::modTab, &s.modWaveCombos[head], { 10, 150, 94, 22 } },
-        { H::modTab, &s.fineDepthButtons[head], { 61, 80, 51, 18 } },
+        { H::modTab, &s.modWaveCombos[head], { 10, 153, 94, 22 } },
+        { H::modTab, &s.fineDepthButtons[head], { 61, 81, 51, 18 } },
         { H::fxTab, &s.ringTransposeSpinners[head], { 2, 94, 54, 28 } },
         { H::resTab, &s.resMixKnobs[head], { 30, 111, 54, 54 } },
         { H::eqTab, &s.eqDisplays[head], { 2, 27, 110, 73 } },
@@ -221,6 +221,20 @@ TEST_F (HeadStripLayout, ColumnColoursFollowTheTab)
     EXPECT_EQ (strip->eqOnButtons[1].findColour (juce::TextButton::buttonColourId), H::kTabDefs[H::eqTab].colour);
     EXPECT_TRUE (strip->eqDisplays[1].enabled);
     EXPECT_FLOAT_EQ (strip->eqDisplays[1].lowCut, 300.0f);
+}
+
+TEST_F (HeadStripLayout, FreeLfoRateCaptionTakesTheFilterColourLikeItsNeighbours)
+{
+    // The knob's default arc colour is the FILTER colour; its caption is not.
+    const auto filter = H::kTabDefs[H::filterTab].colour;
+    const auto caption = [] (LabelledKnob& k) { return k.label.findColour (juce::Label::textColourId); };
+
+    setParam (proc->apvts, "lfoRateSync_3", 0.0f);
+    strip->tabSelectors[3].onSelect (H::filterTab);
+    ASSERT_TRUE (strip->lfoRateKnobs[3].isVisible());
+    EXPECT_EQ (caption (strip->lfoRateKnobs[3]), filter);
+    EXPECT_EQ (caption (strip->lfoDepthKnobs[3]), filter);
+    EXPECT_EQ (strip->lfoRateKnobs[3].getAccent(), filter);
 }
 
 TEST_F (HeadStripLayout, VeilCoversOnlyMODColumnsUnderGlobalModulation)

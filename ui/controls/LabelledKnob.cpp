@@ -35,6 +35,48 @@ void LabelledKnob::KnobSlider::mouseUp (const juce::MouseEvent& e)
         Slider::mouseUp (e);
 }
 
+LabelledKnob::Caption::Caption()
+{
+    // The text may use the whole box; a pixel stays free at every edge.
+    setBorderSize ({ 1, 1, 1, 1 });
+    setFont (juce::Font (kFontHeight, juce::Font::bold));
+}
+
+juce::Font LabelledKnob::Caption::fittedFont (const juce::String& text, float width)
+{
+    const juce::Font font (kFontHeight, juce::Font::bold);
+    const float natural = font.getStringWidthFloat (text);
+
+    // Half a pixel to spare, so the framework's own fitting never steps in.
+    const float room = width - 0.5f;
+    if (natural <= room || room <= 0.0f)
+        return font;
+
+    const float squeeze = room / natural;
+    if (squeeze >= kNarrowest)
+        return font.withHorizontalScale (squeeze);
+
+    return font.withHeight (kFontHeight * squeeze / kNarrowest).withHorizontalScale (kNarrowest);
+}
+
+void LabelledKnob::Caption::resized()
+{
+    juce::Label::resized();
+    fit();
+}
+
+void LabelledKnob::Caption::textWasChanged()
+{
+    fit();
+}
+
+void LabelledKnob::Caption::fit()
+{
+    const auto width = getBorderSize().subtractedFrom (getLocalBounds()).getWidth();
+    if (width > 0)
+        setFont (fittedFont (getText(), (float) width));
+}
+
 LabelledKnob::LabelledKnob (const juce::String& caption)
 {
     slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
@@ -44,7 +86,6 @@ LabelledKnob::LabelledKnob (const juce::String& caption)
     slider.setVelocityModeParameters (1.0, 1, 0.0, false);
 
     label.setText (caption, juce::dontSendNotification);
-    label.setFont (juce::Font (10.0f, juce::Font::bold));
     label.setJustificationType (juce::Justification::centred);
     label.setColour (juce::Label::textColourId, labelColour);
 

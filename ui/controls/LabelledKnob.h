@@ -29,11 +29,31 @@ public:
         bool pressed = false;
     };
 
+    // The caption over the knob: in its full size where the box allows,
+    // otherwise narrowed and then made smaller, never cut short.
+    class Caption : public juce::Label
+    {
+    public:
+        static constexpr float kFontHeight = 10.0f;
+        static constexpr float kNarrowest = 0.7f;   // horizontal scale before the height gives way
+
+        Caption();
+
+        // The font in which `text` fills at most `width` pixels.
+        static juce::Font fittedFont (const juce::String& text, float width);
+
+        void resized() override;
+        void textWasChanged() override;
+
+    private:
+        void fit();
+    };
+
     explicit LabelledKnob (const juce::String& caption);
     ~LabelledKnob() override;
 
     KnobSlider slider;
-    juce::Label label;
+    Caption label;
 
     std::function<void (double value)> onShiftDrag;
     std::function<void (double value)> onShiftRightClick;
@@ -46,6 +66,7 @@ public:
 
     void setAccent (juce::Colour c);
     juce::Colour getAccent() const noexcept { return lnf.accent; }
+    juce::Colour getCaptionColour() const noexcept { return labelColour; }
     void triggerOverlay();
 
     // A slider text made only of digits, blanks, signs and points is replaced by

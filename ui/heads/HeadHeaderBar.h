@@ -82,6 +82,11 @@ public:
     // "A4" for note 69, "C-1" for note 0.
     static juce::String noteName (int note);
 
+    // The title row of a column: the note beside the "M" button, then the
+    // head's title centred in the rest, so that neither touches the other.
+    static juce::Rectangle<int> noteArea (int head);
+    static juce::Rectangle<int> titleArea (int head);
+
     // Column under a horizontal position, 0..7.
     static int columnAt (int x) noexcept;
 
@@ -175,7 +180,7 @@ private:
     static juce::Image makeMeterRamp();
 
     static juce::Rectangle<int> meterArea (int head);
-    static juce::Rectangle<int> titleArea (int head);
+    static juce::Rectangle<int> titleRowArea (int head);   // note and title together
     void paintColumn (juce::Graphics&, int head) const;
     void paintMeter (juce::Graphics&, int x, int y, float level) const;
 

@@ -10,6 +10,7 @@ namespace
 {
 constexpr int kLeftMeterY = 1, kRightMeterY = 10, kMeterW = 108, kMeterH = 7;
 constexpr int kTitleY = 18, kTitleH = 16;
+constexpr int kNoteX = 18, kNoteW = 28;   // from the column's left edge
 
 // A non-finite level from the engine must not stay in the displayed value for
 // good: NaN reads as silence, infinity as full scale.
@@ -48,9 +49,19 @@ juce::Rectangle<int> HeadHeaderBar::meterArea (int head)
     return { kColumnPitch * head + 3, kLeftMeterY, kMeterW, kRightMeterY + kMeterH - kLeftMeterY };
 }
 
-juce::Rectangle<int> HeadHeaderBar::titleArea (int head)
+juce::Rectangle<int> HeadHeaderBar::titleRowArea (int head)
 {
     return { kColumnPitch * head + 2, kTitleY, kColumnPitch - 4, kTitleH };
+}
+
+juce::Rectangle<int> HeadHeaderBar::noteArea (int head)
+{
+    return { kColumnPitch * head + kNoteX, kTitleY, kNoteW, kTitleH };
+}
+
+juce::Rectangle<int> HeadHeaderBar::titleArea (int head)
+{
+    return titleRowArea (head).withLeft (noteArea (head).getRight());
 }
 
 void HeadHeaderBar::updateLevels (const float* left, const float* right)
@@ -73,7 +84,7 @@ void HeadHeaderBar::setMidiNote (int head, int note)
         return;
 
     midiNote[head] = note;
-    repaint (titleArea (head));
+    repaint (noteArea (head));
 }
 
 juce::Image HeadHeaderBar::makeMeterRamp()
@@ -151,7 +162,7 @@ void HeadHeaderBar::paintColumn (juce::Graphics& g, int i) const
     paintMeter (g, x, kRightMeterY, meterLevelR[i]);
 
     // A meter tick repaints only the meters: no text to lay out then.
-    if (g.clipRegionIntersects (titleArea (i)))
+    if (g.clipRegionIntersects (titleRowArea (i)))
     {
         g.setColour (juce::Colour (0xff00c8e0));
         g.setFont (juce::Font (10.5f, juce::Font::bold));
@@ -161,7 +172,7 @@ void HeadHeaderBar::paintColumn (juce::Graphics& g, int i) const
         {
             g.setColour (juce::Colour (0xff00ff80));
             g.setFont (juce::Font (10.0f, juce::Font::bold));
-            g.drawText (noteName (midiNote[i]), x + 18, kTitleY, 28, kTitleH, juce::Justification::centredLeft, true);
+            g.drawText (noteName (midiNote[i]), noteArea (i), juce::Justification::centredLeft, true);
         }
     }
 

@@ -20,9 +20,11 @@ constexpr int kEqCurveTop = 27;
 constexpr int kEqMinCurveHeight = 40;
 constexpr int kEqRowsBelowCurve = 111;
 
+// A knob's arc and caption both take the colour; either may differ from it
+// (a knob built with the default arc colour still has its pale caption).
 void setAccentIfChanged (LabelledKnob& knob, juce::Colour c)
 {
-    if (knob.getAccent() != c)
+    if (knob.getAccent() != c || knob.getCaptionColour() != c)
         knob.setAccent (c);
 }
 
@@ -186,15 +188,16 @@ void HeadStripInner::placeColumn (int head)
             break;
 
         case modTab:
+            // Four rows that meet without covering each other's edges.
             place (modRateLabels[k], 2, 35, 54, 11);
             place (modRateCombos[k], 2, 48, 54, 22);
             place (modRateKnobs[k], 2, 27, 54, 54);
             place (modDepthKnobs[k], 58, 27, 54, 54);
-            place (modSyncButtons[k], 2, 80, 51, 18);
-            place (fineDepthButtons[k], 61, 80, 51, 18);
-            place (modDurationKnobs[k], 2, 97, 54, 54);
-            place (modPhaseKnobs[k], 58, 97, 54, 54);
-            place (modWaveCombos[k], 10, 150, 94, 22);
+            place (modSyncButtons[k], 2, 81, 51, 18);
+            place (fineDepthButtons[k], 61, 81, 51, 18);
+            place (modDurationKnobs[k], 2, 99, 54, 54);
+            place (modPhaseKnobs[k], 58, 99, 54, 54);
+            place (modWaveCombos[k], 10, 153, 94, 22);
             break;
 
         case fxTab:
