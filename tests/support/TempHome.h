@@ -33,15 +33,15 @@ public:
 
     const juce::File& folder() const noexcept { return home; }
 
-    // Points XDG_CONFIG_HOME at `value` (a folder below the home folder when
-    // relative is false) until the scope ends; an empty value unsets it.
-    void setConfigHome (const juce::String& value, bool relative = false) const
+    // Points XDG_CONFIG_HOME at the folder `value` below the home folder (or
+    // at `value` itself, when asGiven) until the scope ends; empty unsets it.
+    void setConfigHome (const juce::String& value, bool asGiven = false) const
     {
         if (value.isEmpty())
             ::unsetenv ("XDG_CONFIG_HOME");
         else
             ::setenv ("XDG_CONFIG_HOME",
-                      (relative ? value : home.getChildFile (value).getFullPathName()).toRawUTF8(), 1);
+                      (asGiven ? value : home.getChildFile (value).getFullPathName()).toRawUTF8(), 1);
     }
 
     // A file or folder below the home folder; folders are created.

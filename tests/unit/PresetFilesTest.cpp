@@ -282,7 +282,7 @@ TEST (PresetSettings, OnLinuxTheFileLivesInTheConfigurationFolderBesideTheDefaul
 {
     uitest::TempHome home;
 
-    struct Case { juce::String configHome; bool relative; juce::String expected; };
+    struct Case { juce::String configHome; bool asGiven; juce::String expected; };
     const Case cases[] = {
         { {}, false, ".config/Ovrel/Carrovane/Carrovane.settings" },
         { "cfg", false, "cfg/Ovrel/Carrovane/Carrovane.settings" },
@@ -292,7 +292,7 @@ TEST (PresetSettings, OnLinuxTheFileLivesInTheConfigurationFolderBesideTheDefaul
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.configHome);
-        home.setConfigHome (c.configHome, c.relative);
+        home.setConfigHome (c.configHome, c.asGiven);
         const auto expected = home.folder().getChildFile (c.expected);
         EXPECT_EQ (PresetSettings::settingsFile(), expected);
 
