@@ -1,47 +1,6 @@
 #include "processor/PluginProcessor.h"
 
-#include <cmath>
-
-namespace
-{
-const juce::Identifier kValueAttribute ("value");
-
-// The framework restores a "value" of "nan" or "inf" as it stands; such a
-// parameter takes its default instead, like one stored without a value.
-void dropNonFiniteValues (juce::XmlElement& root)
-{
-    for (auto* child : root.getChildIterator())
-    {
-        if (! child->hasTagName ("PARAM") || ! child->hasAttribute (kValueAttribute.toString()))
-            continue;
-
-        const auto text = child->getStringAttribute (kValueAttribute.toString()).trim().toLowerCase();
-        const double value = child->getDoubleAttribute (kValueAttribute.toString());
-        if (! std::isfinite (value) || text.contains ("nan") || text.contains ("inf"))
-            child->removeAttribute (kValueAttribute.toString());
-    }
-}
-
-// A chunk that names only some parameters leaves the others as they are. The
-// framework would reset an unnamed parameter to its default, so each one is
-// named here with its current value before the tree is replaced.
-void keepUnnamedParameters (juce::XmlElement& root, juce::AudioProcessorValueTreeState& apvts)
-{
-    juce::StringArray named;
-    for (auto* child : root.getChildWithTagNameIterator ("PARAM"))
-        named.add (child->getStringAttribute ("id"));
-
-    for (auto* param : apvts.processor.getParameters())
-    {
-        auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (param);
-        if (withId == nullptr || named.contains (withId->paramID))
-            continue;
-        auto* child = root.createNewChildElement ("PARAM");
-        child->setAttribute ("id", withId->paramID);
-        child->setAttribute (kValueAttribute, (double) apvts.getRawParameterValue (withId->paramID)->load());
-    }
-}
-} // namespace
+#include "processor/ParameterTreeReader.h"
 
 void WendrelixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
@@ -70,9 +29,9 @@ void WendrelixAudioProcessor::setStateInformation (const void* data, int sizeInB
     if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
         return;
 
-    dropNonFiniteValues (*xml);
-    keepUnnamedParameters (*xml, apvts);
-    apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    // Parameters the chunk doesn't name readably keep their values; the
+    // chunk's root attributes ride along, so a later chunk writes them again.
+    apvts.replaceState (ParameterTreeReader::read (*xml, apvts, ParameterTreeReader::Unnamed::keepCurrent, true));
 
     for (int k = 0; k < kNumHeads; ++k)
         headTab[k].store (juce::jlimit (0, 5, xml->getIntAttribute ("headTab" + juce::String (k), 0)), std::memory_order_relaxed);

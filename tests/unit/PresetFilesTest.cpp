@@ -157,19 +157,37 @@ TEST_F (PresetSave, AFailedWriteLeavesTheOldFileWhole)
     EXPECT_EQ (root.findChildFiles (juce::File::findFiles, false).size(), 1) << "no temporary file left behind";
 }
 
-TEST_F (PresetLoad, OddFilesLoadWhatTheyCanAndNothingElse)
+TEST_F (PresetLoad, OddFilesLoadWhatTheyCanAndReSaveAsTheySound)
 {
+    // A preset of 25 KB padded with unknown children past 1 MB.
+    std::string padded ("<Parameters><PARAM id=\"mix\" value=\"0.9\"/>");
+    for (int i = 0; i < 70000; ++i)
+        padded += "<PARAM id=\"unknown" + std::to_string (i) + "\" value=\"1\"/>";
+    const juce::String huge (padded + "</Parameters>");
+
     // Defaults: mix 0.7, feedback 0.3, head gains 0 dB.
-    struct Case { const char* what; const char* content; bool loads; float mix, feedback, gain3; };
+    struct Case { const char* what; juce::String content; bool loads; float mix, feedback, gain3; };
     const Case cases[] = {
         { "upper-case root", "<PARAMETERS><PARAM id=\"mix\" value=\"0.3\"/></PARAMETERS>", true, 0.3f, 0.3f, 0.0f },
         { "missing PARAMs take defaults", "<Parameters><PARAM id=\"feedback\" value=\"0.4\"/></Parameters>", true, 0.7f, 0.4f, 0.0f },
         { "non-finite and non-numeric values", "<Parameters><PARAM id=\"mix\" value=\"nan\"/><PARAM id=\"feedback\" value=\"inf\"/>"
                                                "<PARAM id=\"headGain_3\" value=\"abc\"/></Parameters>", true, 0.7f, 0.3f, 0.0f },
-        { "unknown ids are ignored", "<Parameters><PARAM id=\"nope\" value=\"1\"/><PARAM id=\"mix\" value=\" 0.6 \"/></Parameters>", true, 0.6f, 0.3f, 0.0f },
+        { "unknown ids are not kept", "<Parameters><PARAM id=\"nope\" value=\"1\"/><PARAM id=\"mix\" value=\" 0.6 \"/></Parameters>", true, 0.6f, 0.3f, 0.0f },
+        { "other tags naming parameters", "<Parameters><FOO id=\"headGain_3\" value=\"-20\"/><param id=\"mix\" value=\"0.9\"/>"
+                                          "<PARAM id=\"feedback\" value=\"0.4\"/></Parameters>", true, 0.7f, 0.4f, 0.0f },
+        { "duplicate ids: the later one counts", "<Parameters><PARAM id=\"headGain_3\" value=\"-6\"/><PARAM id=\"mix\" value=\"0.2\"/>"
+                                                 "<PARAM id=\"headGain_3\" value=\"-12\"/></Parameters>", true, 0.2f, 0.3f, -12.0f },
+        { "over 1 MB", huge, false, 0.2f, 0.5f, -20.0f },
         { "another root", "<Preset><PARAM id=\"mix\" value=\"0.9\"/></Preset>", false, 0.2f, 0.5f, -20.0f },
         { "not XML", "mix = 0.9", false, 0.2f, 0.5f, -20.0f },
         { "empty", "", false, 0.2f, 0.5f, -20.0f },
+    };
+
+    const auto everyValue = [this] {
+        juce::String s;
+        for (auto* p : processor.getParameters())
+            s << p->getValue() << ",";
+        return s;
     };
 
     for (const auto& c : cases)
@@ -184,8 +202,35 @@ TEST_F (PresetLoad, OddFilesLoadWhatTheyCanAndNothingElse)
         EXPECT_FLOAT_EQ (paramValue (tree, "feedback"), c.feedback);
         EXPECT_FLOAT_EQ (paramValue (tree, "headGain_3"), c.gain3);
         EXPECT_EQ (tree.state.getType().toString(), "Parameters");
+
+        // One child per parameter, so a re-save is the sound that was loaded.
+        EXPECT_EQ (tree.state.getNumChildren(), 329);
+        const auto sound = everyValue();
+        const auto again = root.getChildFile ("again.xml");
+        ASSERT_TRUE (PresetFiles::write (tree, again, root));
+        EXPECT_EQ (juce::parseXML (again)->getNumChildElements(), 329);
+        setParam (tree, "mix", 0.5f);
+        ASSERT_TRUE (PresetFiles::load (tree, again));
+        EXPECT_EQ (everyValue(), sound);
     }
     EXPECT_FALSE (PresetFiles::load (tree, root.getChildFile ("missing.xml")));
+}
+
+TEST_F (PresetLoad, BuildingThePresetIsLinearInItsChildren)
+{
+    // A host state with many unknown children reaches the preset writer only
+    // through the tree; a tree that holds them anyway must not cost a walk
+    // per child.
+    juce::ValueTree bloated (tree.state.getType());
+    for (int i = 0; i < 200000; ++i)
+        bloated.appendChild (juce::ValueTree ("PARAM").setProperty ("id", "x" + juce::String (i), nullptr)
+                                                     .setProperty ("value", 1.0, nullptr), nullptr);
+    tree.replaceState (bloated);
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    const auto xml = PresetFiles::createPresetXml (tree);
+    EXPECT_EQ (xml->getNumChildElements(), 200000 + 329);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 5000.0);
 }
 
 TEST_F (PresetLoad, RootAttributesStayOutOfTheHostState)

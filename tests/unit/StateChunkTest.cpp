@@ -139,20 +139,54 @@ TEST (StateChunk, OddButValidValues)
     EXPECT_FLOAT_EQ (raw (proc, "feedback"), 0.99f); // clamped to the range
 }
 
-TEST (StateChunk, NonFiniteValuesTakeDefaults)
+TEST (StateChunk, OnlyParamChildrenWithAKnownIdAndAFiniteValueAreRead)
 {
-    WendrelixAudioProcessor proc;
-    setParam (proc, "mix", 0.2f);
-    setParam (proc, "feedback", 0.5f);
-    setParam (proc, "headGain_1", -20.0f);
-    restore (proc, chunkFromXml ("<Parameters><PARAM id=\"mix\" value=\"nan\"/><PARAM id=\"feedback\" value=\"inf\"/>"
-                                 "<PARAM id=\"headGain_1\" value=\"-inf\"/><PARAM id=\"wetGain\" value=\"2\"/></Parameters>"));
-    EXPECT_FLOAT_EQ (raw (proc, "mix"), 0.7f);
-    EXPECT_FLOAT_EQ (raw (proc, "feedback"), 0.3f);
-    EXPECT_FLOAT_EQ (raw (proc, "headGain_1"), 0.0f);
-    EXPECT_FLOAT_EQ (raw (proc, "wetGain"), 2.0f);
-    for (auto* p : proc.getParameters())
-        EXPECT_TRUE (std::isfinite (p->getValue()));
+    // Before each chunk: mix 0.2, feedback 0.5, head 2's gain -20 dB (defaults 0.7, 0.3, 0 dB).
+    struct Case { const char* what; const char* children; float mix, feedback, gain; };
+    const Case cases[] = {
+        { "non-finite values keep the current value",
+          "<PARAM id=\"mix\" value=\"nan\"/><PARAM id=\"feedback\" value=\"inf\"/><PARAM id=\"headGain_1\" value=\"-inf\"/>",
+          0.2f, 0.5f, -20.0f },
+        { "text that isn't a number, or only starts like one",
+          "<PARAM id=\"mix\" value=\"abc\"/><PARAM id=\"feedback\" value=\"0.4x\"/><PARAM id=\"headGain_1\" value=\"1e999\"/>",
+          0.2f, 0.5f, -20.0f },
+        { "a child without a value", "<PARAM id=\"mix\"/>", 0.2f, 0.5f, -20.0f },
+        { "another tag naming a parameter", "<PARAM id=\"mix\" value=\"0.6\"/><FOO id=\"feedback\" value=\"nan\"/>"
+                                             "<param id=\"headGain_1\" value=\"-40\"/><PARAM><PARAM id=\"mix\" value=\"0.1\"/></PARAM>",
+          0.6f, 0.5f, -20.0f },
+        { "duplicates: the later readable one counts", "<PARAM id=\"mix\" value=\"0.1\"/><PARAM id=\"mix\" value=\"0.4\"/>"
+                                                         "<PARAM id=\"mix\" value=\"nan\"/>",
+          0.4f, 0.5f, -20.0f },
+        { "huge finite values clamp to the range", "<PARAM id=\"mix\" value=\"1e300\"/><PARAM id=\"headGain_1\" value=\"-3.5e38\"/>",
+          1.0f, 0.5f, -90.0f },
+        { "numbers as the framework writes them", "<PARAM id=\"mix\" value=\" 0.25 \"/><PARAM id=\"feedback\" value=\"1e-01\"/>",
+          0.25f, 0.1f, -20.0f },
+    };
+
+    WendrelixAudioProcessor proc, next;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        setParam (proc, "mix", 0.2f);
+        setParam (proc, "feedback", 0.5f);
+        setParam (proc, "headGain_1", -20.0f);
+        restore (proc, chunkFromXml (juce::String ("<Parameters headTab0=\"2\"><PARAM id=\"noSuchParam\" value=\"1\"/>")
+                                     + c.children + "</Parameters>"));
+        EXPECT_FLOAT_EQ (raw (proc, "mix"), c.mix);
+        EXPECT_FLOAT_EQ (raw (proc, "feedback"), c.feedback);
+        EXPECT_FLOAT_EQ (raw (proc, "headGain_1"), c.gain);
+        EXPECT_EQ (proc.headTab[0].load(), 2);
+
+        // The tree holds one child per parameter and nothing else, so every
+        // chunk written after it says what the parameters are.
+        EXPECT_EQ (proc.apvts.state.getNumChildren(), 329);
+        EXPECT_FALSE (proc.apvts.state.getChildWithProperty ("id", "noSuchParam").isValid());
+        juce::MemoryBlock written;
+        proc.getStateInformation (written);
+        EXPECT_FALSE (written.toString().contains ("noSuchParam"));
+        restore (next, written);
+        EXPECT_EQ (snapshot (next), snapshot (proc));
+    }
 }
 
 TEST (StateChunk, MalformedBlocksChangeNothing)
@@ -206,4 +240,98 @@ TEST (StateChunk, RestoredLastPresetPathIsKeptInLaterChunks)
     proc.getStateInformation (block);
     auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
     EXPECT_EQ (xml->getStringAttribute ("lastPresetPath"), "/p/a.xml");
+}
+
+namespace
+{
+// A chunk's XML text with one kind of damage a host, a disk or a hand edit
+// can do to it.
+juce::String mutate (juce::String text, juce::Random& random, int kind)
+{
+    const auto pickValue = [&text, &random] {
+        // The start of a random value attribute's text and its length.
+        juce::Array<int> starts;
+        for (int i = text.indexOf ("value=\""); i >= 0; i = text.indexOf (i + 1, "value=\""))
+            starts.add (i + 7);
+        const int start = starts[random.nextInt (starts.size())];
+        return std::pair<int, int> (start, text.indexOfChar (start, '"') - start);
+    };
+    static const char* const strangeValues[] = { "nan", "-nan", "inf", "-inf", "1e999", "-1e400", "3.5e38", "-1e300",
+                                                 "1e38", "", " ", "0x10", "1.5.2", "--1", "NaN", "Infinity" };
+    static const char* const foreign[] = { "<FOO id=\"feedback\" value=\"0.9\"/>", "<param id=\"mix\" value=\"0.05\"/>",
+                                           "<PARAM id=\"nope\" value=\"1\"/>", "<PARAM id=\"headGain_3\" value=\"nan\"/>",
+                                           "<PARAM id=\"bpfFreq_0\" value=\"1e30\"/>", "<PARAM/>",
+                                           "<PARAM id=\"mix\" value=\"0.3\"><PARAM id=\"mix\" value=\"inf\"/></PARAM>" };
+
+    switch (kind)
+    {
+        case 0: // bit flips
+        {
+            auto utf8 = text.toStdString();
+            for (int n = 1 + random.nextInt (8); --n >= 0;)
+                utf8[(size_t) random.nextInt ((int) utf8.size())] ^= (char) (1 << random.nextInt (7));
+            return juce::String::fromUTF8 (utf8.data(), (int) utf8.size());
+        }
+        case 1: // truncation
+            return text.substring (0, random.nextInt (text.length()));
+        case 2: // a foreign or broken child somewhere between the children
+        {
+            const int at = text.indexOf (random.nextInt (text.length()), "<PARAM");
+            return at < 0 ? text : text.replaceSection (at, 0, foreign[random.nextInt ((int) std::size (foreign))]);
+        }
+        default: // a strange value
+        {
+            const auto [start, length] = pickValue();
+            return text.replaceSection (start, length, strangeValues[random.nextInt ((int) std::size (strangeValues))]);
+        }
+    }
+}
+
+void expectFiniteAndInRange (WendrelixAudioProcessor& proc)
+{
+    for (auto* p : proc.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
+        ASSERT_NE (ranged, nullptr);
+        const float v = raw (proc, ranged->paramID.toRawUTF8());
+        const auto& range = ranged->getNormalisableRange();
+        EXPECT_TRUE (std::isfinite (v) && v >= range.start && v <= range.end) << ranged->paramID << " = " << v;
+        EXPECT_TRUE (p->getValue() >= 0.0f && p->getValue() <= 1.0f) << ranged->paramID;
+    }
+}
+} // namespace
+
+TEST (StateChunk, MutatedChunksLeaveEveryParameterFiniteAndInRange)
+{
+    WendrelixAudioProcessor proc, next;
+    scribble (proc);
+    juce::MemoryBlock good;
+    proc.getStateInformation (good);
+    const auto text = juce::AudioProcessor::getXmlFromBinary (good.getData(), (int) good.getSize())->toString();
+
+    const juce::int64 seed = 2112;
+    juce::Random random (seed);
+    for (int i = 0; i < 400; ++i)
+    {
+        const int kind = i % 4;
+        const auto mutated = mutate (text, random, kind);
+        SCOPED_TRACE ("seed " + juce::String (seed) + ", chunk " + juce::String (i) + ", mutation " + juce::String (kind));
+
+        juce::MemoryBlock block;
+        if (auto xml = juce::parseXML (mutated))
+            juce::AudioProcessor::copyXmlToBinary (*xml, block);
+        else
+            block.replaceAll (mutated.toRawUTF8(), mutated.getNumBytesAsUTF8()); // what a damaged block may hold
+        restore (proc, block);
+        expectFiniteAndInRange (proc);
+
+        juce::MemoryBlock written;
+        proc.getStateInformation (written);
+        auto xml = juce::AudioProcessor::getXmlFromBinary (written.getData(), (int) written.getSize());
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getNumChildElements(), 329);
+        restore (next, written);
+        expectFiniteAndInRange (next);
+        EXPECT_EQ (snapshot (next), snapshot (proc));
+    }
 }

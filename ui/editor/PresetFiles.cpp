@@ -2,30 +2,11 @@
 // Message thread.
 #include "ui/editor/PresetFiles.h"
 
-#include <cmath>
-#include <cstdlib>
+#include "processor/ParameterTreeReader.h"
 
 namespace
 {
-const juce::String kParamTag ("PARAM");
-const juce::String kIdAttribute ("id");
-const juce::String kValueAttribute ("value");
-
-bool isFiniteNumber (const juce::String& text)
-{
-    const auto trimmed = text.trim();
-    if (trimmed.isEmpty())
-        return false;
-    const auto utf8 = trimmed.toStdString();
-    char* end = nullptr;
-    const double value = std::strtod (utf8.c_str(), &end);
-    return end == utf8.c_str() + utf8.size() && std::isfinite (value);
-}
-
-float defaultValueOf (const juce::RangedAudioParameter& p)
-{
-    return p.convertFrom0to1 (p.getDefaultValue());
-}
+const juce::Identifier kParamTag ("PARAM");
 
 // A name or folder part that the framework would read as a path of its own
 // ("~" is the home folder) gets a harmless first character.
@@ -55,47 +36,23 @@ juce::File PresetFiles::presetFromStoredPath (const juce::String& path, const ju
     return isPresetInFolder (file, folder) ? file : juce::File();
 }
 
+bool PresetFiles::isTooLarge (const juce::File& file)
+{
+    return file.getSize() > kMaxPresetBytes;
+}
+
 bool PresetFiles::load (juce::AudioProcessorValueTreeState& apvts, const juce::File& file)
 {
-    auto xml = juce::parseXML (file);
-    const auto stateType = apvts.state.getType().toString();
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType))
+    if (! file.existsAsFile() || isTooLarge (file))
         return false;
 
-    // The tree keeps its own type whatever the file's spelling, so the host
-    // state written later still reads back; root attributes mean nothing here
-    // and would otherwise ride along into the host state.
-    xml->setTagName (stateType);
-    xml->removeAllAttributes();
+    auto xml = juce::parseXML (file);
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+        return false;
 
-    juce::StringArray named;
-    for (auto* child : xml->getChildIterator())
-        if (child->hasAttribute (kIdAttribute))
-            named.add (child->getStringAttribute (kIdAttribute));
-
-    for (auto* param : apvts.processor.getParameters())
-    {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (param);
-        if (ranged == nullptr)
-            continue;
-
-        if (! named.contains (ranged->paramID))
-        {
-            auto* child = xml->createNewChildElement (kParamTag);
-            child->setAttribute (kIdAttribute, ranged->paramID);
-            child->setAttribute (kValueAttribute, (double) defaultValueOf (*ranged));
-        }
-    }
-
-    for (auto* child : xml->getChildIterator())
-    {
-        if (! child->hasAttribute (kValueAttribute) || isFiniteNumber (child->getStringAttribute (kValueAttribute)))
-            continue;
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (apvts.getParameter (child->getStringAttribute (kIdAttribute))))
-            child->setAttribute (kValueAttribute, (double) defaultValueOf (*ranged));
-    }
-
-    apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    // Root attributes mean nothing in a preset and would otherwise ride along
+    // into the host state.
+    apvts.replaceState (ParameterTreeReader::read (*xml, apvts, ParameterTreeReader::Unnamed::takeDefault, false));
     return true;
 }
 
@@ -103,10 +60,13 @@ std::unique_ptr<juce::XmlElement> PresetFiles::createPresetXml (juce::AudioProce
 {
     const auto state = apvts.copyState();
     auto xml = std::make_unique<juce::XmlElement> (state.getType());
-    for (const auto& child : state)
-        if (child.hasType (kParamTag))
+
+    // Appending walks the list of children each time; prepending from the
+    // back builds the same document in one pass.
+    for (int i = state.getNumChildren(); --i >= 0;)
+        if (const auto child = state.getChild (i); child.hasType (kParamTag))
             if (auto childXml = child.createXml())
-                xml->addChildElement (childXml.release());
+                xml->prependChildElement (childXml.release());
     return xml;
 }
 

@@ -17,9 +17,16 @@ struct PresetFiles
     // it counts only as an absolute path to a preset inside `folder`.
     static juce::File presetFromStoredPath (const juce::String& path, const juce::File& folder);
 
+    // 329 parameters take about 25 KB; a file above this is no preset of ours
+    // and is not read.
+    static constexpr juce::int64 kMaxPresetBytes = 1024 * 1024;
+    static bool isTooLarge (const juce::File&);
+
     // Replaces every parameter with the file's values; parameters it doesn't
-    // name, and values that aren't finite numbers, take their defaults. Returns
-    // false, changing nothing, when the file doesn't parse or holds another tree.
+    // name readably (another tag, an unknown id, a value that isn't a finite
+    // number) take their defaults, and of two children with the same id the
+    // later one counts. Returns false, changing nothing, when the file is
+    // missing, too large, doesn't parse or holds another tree.
     static bool load (juce::AudioProcessorValueTreeState&, const juce::File&);
 
     // The preset's document: the state's root with its "PARAM" children only
