@@ -18,15 +18,17 @@ struct PresetProbe : WendrelixAudioProcessorEditor
     using WendrelixAudioProcessorEditor::WendrelixAudioProcessorEditor;
 
     int menusShown = 0;
+    juce::PopupMenu lastMenu;
     std::function<void (int)> menuAnswer;
     std::vector<PresetDialog> dialogs;
     std::function<void (int, const juce::StringArray&)> dialogAnswer;
     int choosersShown = 0;
     std::function<void (const juce::File&)> chooserAnswer;
 
-    void showPresetMenuPopup (juce::PopupMenu, std::function<void (int)> onResult) override
+    void showPresetMenuPopup (juce::PopupMenu menu, std::function<void (int)> onResult) override
     {
         ++menusShown;
+        lastMenu = std::move (menu);
         menuAnswer = std::move (onResult);
     }
 
@@ -195,6 +197,71 @@ TEST_F (PresetEditor, ButtonsAndArrowKeysStepThroughTheList)
     EXPECT_FALSE (key ('a'));
     EXPECT_FALSE (key (juce::KeyPress::returnKey));
     EXPECT_EQ (shownName(), "c");
+}
+
+TEST_F (PresetEditor, StepsPassEntriesThatCanNotBeLoaded)
+{
+    // a, b (2 MB), c, y (a link that leads nowhere), z.
+    root.createDirectory();
+    for (const auto* name : { "a", "c", "z" })
+        root.getChildFile (juce::String (name) + ".xml").replaceWithText (presetWithMix (name[0] == 'c' ? 0.3f : 0.1f));
+    juce::String huge ("<Parameters><PARAM id=\"mix\" value=\"0.9\"/>");
+    huge << juce::String::repeatedString ("<!-- padding -->", 2 * 1024 * 1024 / 16) << "</Parameters>";
+    root.getChildFile ("b.xml").replaceWithText (huge);
+    ASSERT_TRUE (root.getChildFile ("gone.xml").createSymbolicLink (root.getChildFile ("y.xml"), true));
+    processor.lastPresetPath = root.getChildFile ("a.xml").getFullPathName();
+    open();
+
+    const char* forward[] = { "c", "z", "a", "c" };
+    for (const auto* expected : forward)
+    {
+        editortest::click (editor->presetNextButton);
+        EXPECT_EQ (shownName(), expected);
+    }
+    const char* back[] = { "a", "z", "c" };
+    for (const auto* expected : back)
+    {
+        editortest::click (editor->presetPrevButton);
+        EXPECT_EQ (shownName(), expected);
+    }
+    EXPECT_FLOAT_EQ (mix(), 0.3f);
+    EXPECT_TRUE (editor->dialogs.empty()) << "stepping passes quietly";
+
+    // Chosen from the menu, the large file is refused with a notice.
+    editortest::click (editor->presetNameButton);
+    editor->menuAnswer (1001);
+    EXPECT_EQ (shownName(), "c");
+    EXPECT_FLOAT_EQ (mix(), 0.3f);
+    ASSERT_EQ (editor->dialogs.size(), 1u);
+    EXPECT_TRUE (editor->lastDialog().message.contains ("too large")) << editor->lastDialog().message;
+}
+
+TEST_F (PresetEditor, AFolderTooLargeToListOpensItsMenuWithinTheBudget)
+{
+    makeExampleFolder();
+    const auto clutter = root.getChildFile ("Clutter");
+    clutter.createDirectory();
+    for (int i = 0; i < 10050; ++i)
+        clutter.getChildFile ("f" + juce::String (i) + ".txt").create();
+    open();
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    editortest::click (editor->presetNameButton);
+    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - started;
+    ASSERT_EQ (editor->menusShown, 1);
+    EXPECT_LT (elapsed, 200.0 + 300.0) << "the budget, with room for a busy machine";
+
+    juce::PopupMenu::Item last;
+    for (juce::PopupMenu::MenuItemIterator it (editor->lastMenu); it.next();)
+        last = it.getItem();
+    EXPECT_EQ (last.text, "Folder too large to list in full");
+    EXPECT_FALSE (last.isEnabled);
+
+    // What was found still loads, and stepping stays within the budget too.
+    editor->menuAnswer (1000);
+    EXPECT_EQ (shownName(), "a");
+    editortest::click (editor->presetNextButton);
+    EXPECT_EQ (shownName(), "b");
 }
 
 TEST_F (PresetEditor, SavingAsksForANameAndReplacesOnlyWhenTold)

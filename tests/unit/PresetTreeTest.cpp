@@ -174,3 +174,37 @@ TEST (PresetTree, CategoriesStopSixteenLevelsDown)
     EXPECT_EQ (list[0], "p16");
     EXPECT_FALSE (list.contains ("p17"));
 }
+
+TEST (PresetTree, OnlyPresetsThatAreThereAndReadableAreListed)
+{
+    PresetFolder f;
+    link (f.root.getChildFile ("gone.xml"), f.root.getChildFile ("Pads/y.xml"));   // leads nowhere
+    link (f.root.getChildFile ("d.xml"), f.root.getChildFile ("Pads/linked.xml"));  // leads to a preset
+    f.home.dir ("presets/folder.xml");                                             // a folder, named like a preset
+
+    EXPECT_EQ (names (PresetTree::scan (f.root).presetList()).joinIntoString (","), "a,b,c,linked,d,e");
+}
+
+TEST (PresetTree, AScanStopsAtItsBudgetAndTheMenuSaysSo)
+{
+    PresetFolder f;
+    const auto complete = PresetTree::scan (f.root, { 100, 10000.0 });
+    EXPECT_FALSE (complete.incomplete);
+
+    struct Case { const char* what; PresetTree::Budget budget; };
+    const Case cases[] = {
+        { "entries", { 4, 10000.0 } },
+        { "time", { 10000, 0.0 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto tree = PresetTree::scan (f.root, c.budget);
+        EXPECT_TRUE (tree.incomplete);
+        const auto list = tree.presetList();
+        EXPECT_LT (list.size(), 5);
+        for (const auto& p : list)
+            EXPECT_TRUE (complete.presetList().contains (p));
+        EXPECT_TRUE (describe (tree.buildMenu ({})).endsWith ("Folder too large to list in full=2! ")) << describe (tree.buildMenu ({}));
+    }
+}

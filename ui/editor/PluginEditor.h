@@ -114,7 +114,8 @@ public:
     void onPresetMenuResult (int itemId, const juce::Array<juce::File>& list);
     void collectPresetFiles (juce::Array<juce::File>& list, const juce::File& folder) const;
     void stepPreset (int delta);
-    void loadPreset (const juce::File& file);
+    // False, changing nothing, for a file that is gone or too large to read.
+    bool loadPreset (const juce::File& file);
     void savePresetAs();
     void onSaveDialogResult (int result, const juce::String& typedName, const juce::String& typedCategory);
     void deleteCurrentPreset();

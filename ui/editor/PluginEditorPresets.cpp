@@ -80,23 +80,38 @@ void WendrelixAudioProcessorEditor::showPresetMenu()
 void WendrelixAudioProcessorEditor::onPresetMenuResult (int itemId, const juce::Array<juce::File>& list)
 {
     const auto file = PresetTree::presetForMenuResult (list, itemId);
-    if (file != juce::File())
-        loadPreset (file);
+    if (file == juce::File() || loadPreset (file))
+        return;
+
+    if (PresetFiles::isTooLarge (file))
+        showPresetDialog (PresetDialog::notice ("Load Preset",
+                                                "\"" + file.getFileNameWithoutExtension()
+                                                    + "\" is too large to be a preset and was not loaded.",
+                                                presetDialogLnf),
+                          [] (int, const juce::StringArray&) {});
 }
 
 void WendrelixAudioProcessorEditor::stepPreset (int delta)
 {
     juce::Array<juce::File> list;
     collectPresetFiles (list, presetFolder);
-    const auto next = PresetTree::step (list, currentPresetFile, delta);
-    if (next != juce::File())
-        loadPreset (next);
+
+    // An entry that can't be loaded (gone since the scan, too large) is
+    // passed over, so the buttons never stay on one preset.
+    auto from = currentPresetFile;
+    for (int tries = 0; tries < list.size(); ++tries)
+    {
+        const auto next = PresetTree::step (list, from, delta);
+        if (next == juce::File() || loadPreset (next))
+            return;
+        from = next;
+    }
 }
 
-void WendrelixAudioProcessorEditor::loadPreset (const juce::File& file)
+bool WendrelixAudioProcessorEditor::loadPreset (const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return;
+    if (! file.existsAsFile() || PresetFiles::isTooLarge (file))
+        return false;
 
     // A file that doesn't parse changes no parameter but still becomes the
     // current preset, so stepping goes on from it.
@@ -104,6 +119,7 @@ void WendrelixAudioProcessorEditor::loadPreset (const juce::File& file)
     resyncUIFromAPVTS();
     showCurrentPreset (file);
     processorRef.lastPresetPath = file.getFullPathName();
+    return true;
 }
 
 // ---- Saving ----

@@ -30,6 +30,17 @@ struct Scanner
 {
     std::string rootReal;
     std::set<std::string> visited;
+    PresetTree::Budget budget;
+    double deadlineMs = 0.0;
+    int entries = 0;
+    bool stopped = false;
+
+    bool overBudget()
+    {
+        if (! stopped)
+            stopped = entries >= budget.maxEntries || juce::Time::getMillisecondCounterHiRes() >= deadlineMs;
+        return stopped;
+    }
 
     bool shouldEnter (const juce::File& folder)
     {
@@ -39,22 +50,39 @@ struct Scanner
         return visited.insert (real).second;
     }
 
+    // A preset the menu can offer: it is there behind any link and readable.
+    static bool isReadablePreset (const juce::File& file)
+    {
+        return file.getFileName().matchesWildcard ("*.xml", ! juce::File::areFileNamesCaseSensitive())
+               && file.existsAsFile() && file.hasReadAccess();
+    }
+
     PresetTree read (const juce::File& folder, int depth)
     {
         PresetTree node;
         node.folder = folder;
 
-        if (depth < PresetTree::kMaxDepth)
+        // One pass over the folder's entries, each counted against the budget.
+        juce::Array<juce::File> subs;
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
         {
-            auto subs = folder.findChildFiles (juce::File::findDirectories, false, "*", juce::File::FollowSymlinks::yes);
-            subs.sort();
-            for (const auto& sub : subs)
-                if (shouldEnter (sub))
-                    node.categories.push_back (read (sub, depth + 1));
+            if (overBudget())
+                break;
+            ++entries;
+            const auto& file = entry.getFile();
+            if (entry.isDirectory())
+                subs.add (file);
+            else if (isReadablePreset (file))
+                node.presets.add (file);
         }
-
-        node.presets = folder.findChildFiles (juce::File::findFiles, false, "*.xml", juce::File::FollowSymlinks::yes);
+        subs.sort();
         node.presets.sort();
+
+        if (depth < PresetTree::kMaxDepth)
+            for (const auto& sub : subs)
+                if (! overBudget() && shouldEnter (sub))
+                    node.categories.push_back (read (sub, depth + 1));
+
         return node;
     }
 };
@@ -62,7 +90,14 @@ struct Scanner
 
 PresetTree PresetTree::scan (const juce::File& folder)
 {
+    return scan (folder, Budget());
+}
+
+PresetTree PresetTree::scan (const juce::File& folder, Budget budget)
+{
     Scanner scanner;
+    scanner.budget = budget;
+    scanner.deadlineMs = juce::Time::getMillisecondCounterHiRes() + budget.maxMilliseconds;
     scanner.rootReal = realPath (folder);
     if (scanner.rootReal.empty())
     {
@@ -70,7 +105,9 @@ PresetTree PresetTree::scan (const juce::File& folder)
         missing.folder = folder;
         return missing;
     }
-    return scanner.read (folder, 0);
+    auto tree = scanner.read (folder, 0);
+    tree.incomplete = scanner.stopped;
+    return tree;
 }
 
 void PresetTree::appendPresets (juce::Array<juce::File>& list) const
@@ -143,8 +180,16 @@ juce::PopupMenu PresetTree::buildMenu (const juce::File& currentPreset) const
             menu.addItem (nextId++, p.getFileNameWithoutExtension(), true, p == currentPreset);
     }
 
-    if (categories.empty() && presets.isEmpty())
+    if (incomplete)
+    {
+        if (menu.getNumItems() > 0)
+            menu.addSeparator();
+        menu.addItem (kTooLargeItemId, "Folder too large to list in full", false, false);
+    }
+    else if (categories.empty() && presets.isEmpty())
+    {
         menu.addItem (kNoPresetsItemId, "No presets found", false, false);
+    }
 
     return menu;
 }

@@ -16,21 +16,36 @@ struct PresetTree
     // Entry k of the flat list is menu item kFirstItemId + k.
     static constexpr int kFirstItemId = 1000;
     static constexpr int kNoPresetsItemId = 1;
+    static constexpr int kTooLargeItemId = 2;
+
+    // A scan reads at most this many folder entries (files and folders of any
+    // kind) and stops after about this long, so a huge folder chosen by mistake
+    // (a home folder, "/") can't freeze the editor; it then keeps what it found.
+    struct Budget
+    {
+        int maxEntries = 10000;
+        double maxMilliseconds = 200.0;
+    };
 
     juce::File folder;
     std::vector<PresetTree> categories;
+    // Only files that are there (a link that leads nowhere is not) and readable.
     juce::Array<juce::File> presets;
+    // Set on the root when the scan stopped at its budget.
+    bool incomplete = false;
 
     // Symbolic links are followed (preset packs are often linked in), but each
     // real folder is entered once, and never one that holds the preset folder
     // itself, so a link back up the tree can't make the scan run away.
     static PresetTree scan (const juce::File& folder);
+    static PresetTree scan (const juce::File& folder, Budget budget);
 
     // Every category's list first (depth first, in order), then the own presets.
     void appendPresets (juce::Array<juce::File>& list) const;
     juce::Array<juce::File> presetList() const;
 
-    // The whole preset menu of the root folder.
+    // The whole preset menu of the root folder; after an incomplete scan it
+    // ends with a disabled line saying the folder is too large to list.
     juce::PopupMenu buildMenu (const juce::File& currentPreset) const;
 
     // Adds this folder's categories (as sub-menus, when they hold a preset) and
