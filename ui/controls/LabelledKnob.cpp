@@ -3,6 +3,8 @@
 #include "processor/ParameterIDs.h"
 #include "ui/heads/PluginClipboard.h"
 
+#include <cmath>
+
 namespace
 {
 juce::String fmt3 (double v)
@@ -75,6 +77,14 @@ void LabelledKnob::Caption::fit()
     const auto width = getBorderSize().subtractedFrom (getLocalBounds()).getWidth();
     if (width > 0)
         setFont (fittedFont (getText(), (float) width));
+}
+
+void LabelledKnob::KnobSlider::valueChanged()
+{
+    if (std::isfinite (getValue()))
+        lastFiniteValue = getValue();
+    else
+        setValue (lastFiniteValue, juce::dontSendNotification);
 }
 
 LabelledKnob::LabelledKnob (const juce::String& caption)

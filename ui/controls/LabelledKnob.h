@@ -25,8 +25,14 @@ public:
         void mouseDrag (const juce::MouseEvent&) override;
         void mouseUp (const juce::MouseEvent&) override;
 
+        // A value that isn't a number (a host may send one) doesn't stay: the
+        // slider and its value object would hand it to each other for ever.
+        // The knob keeps its last finite value instead.
+        void valueChanged() override;
+
     private:
         bool pressed = false;
+        double lastFiniteValue = 0.0;
     };
 
     // The caption over the knob: in its full size where the box allows,

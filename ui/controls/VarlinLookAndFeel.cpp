@@ -2,6 +2,8 @@
 
 #include "ui/controls/StyleDrawing.h"
 
+#include <cmath>
+
 namespace
 {
 struct NoteUnit
@@ -450,7 +452,8 @@ void VarlinLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
     const auto R = juce::jmax (0.0f, (float) juce::jmin (width, height) / 2.0f - 2.5f);
     const auto K = 0.72f * R, A = 0.9f * R;
     const auto start = rotaryStartAngle, end = rotaryEndAngle;
-    const auto angle = start + sliderPos * (end - start);
+    // A slider holding NaN draws at its start rather than hand NaN to the renderer.
+    const auto angle = start + (std::isfinite (sliderPos) ? sliderPos : 0.0f) * (end - start);
 
     g.setGradientFill (juce::ColourGradient (juce::Colours::transparentBlack, cx, cy,
                                              juce::Colour (0x50000000u).withMultipliedAlpha (a), cx, cy + R + 2.0f, true));
