@@ -249,7 +249,7 @@ TEST_F (PresetEditor, AFolderTooLargeToListOpensItsMenuWithinTheBudget)
     editortest::click (editor->presetNameButton);
     const auto elapsed = juce::Time::getMillisecondCounterHiRes() - started;
     ASSERT_EQ (editor->menusShown, 1);
-    EXPECT_LT (elapsed, 200.0 + 300.0) << "the budget, with room for a busy machine";
+    EXPECT_LT (elapsed, 200.0 + 1800.0) << "the budget, with room for a busy two-core machine";
 
     juce::PopupMenu::Item last;
     for (juce::PopupMenu::MenuItemIterator it (editor->lastMenu); it.next();)

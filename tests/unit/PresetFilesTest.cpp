@@ -230,7 +230,8 @@ TEST_F (PresetLoad, BuildingThePresetIsLinearInItsChildren)
     const auto started = juce::Time::getMillisecondCounterHiRes();
     const auto xml = PresetFiles::createPresetXml (tree);
     EXPECT_EQ (xml->getNumChildElements(), 200000 + 329);
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 5000.0);
+    // About a second here; a walk per child took two minutes.
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 20000.0);
 }
 
 TEST_F (PresetLoad, RootAttributesStayOutOfTheHostState)
