@@ -1,6 +1,7 @@
 #include "ui/controls/LabelledKnob.h"
 
 #include "processor/ParameterIDs.h"
+#include "ui/controls/ComponentColours.h"
 #include "ui/heads/PluginClipboard.h"
 
 #include <cmath>
@@ -89,15 +90,13 @@ void LabelledKnob::KnobSlider::valueChanged()
 
 LabelledKnob::LabelledKnob (const juce::String& caption)
 {
-    slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
-    slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    slider.setLookAndFeel (&lnf);
+    slider.setLookAndFeel (&style.get());
     // Ctrl only refines the bubble's text; it must not switch the drag to velocity mode.
     slider.setVelocityModeParameters (1.0, 1, 0.0, false);
 
     label.setText (caption, juce::dontSendNotification);
     label.setJustificationType (juce::Justification::centred);
-    label.setColour (juce::Label::textColourId, labelColour);
+    ComponentColours::set (label, juce::Label::textColourId, labelColour);
 
     addAndMakeVisible (slider);
     addAndMakeVisible (label);
@@ -116,8 +115,8 @@ LabelledKnob::~LabelledKnob()
 void LabelledKnob::setAccent (juce::Colour c)
 {
     labelColour = c;
-    label.setColour (juce::Label::textColourId, c);
-    lnf.accent = c;
+    ComponentColours::set (label, juce::Label::textColourId, c);
+    slider.accent = c;
     slider.repaint();
 }
 
@@ -135,7 +134,7 @@ void LabelledKnob::triggerOverlay()
         return;
 
     const double v = slider.getValue();
-    onValueBubble (this, valueText (slider.getTextFromValue (v), v, 2), lnf.accent);
+    onValueBubble (this, valueText (slider.getTextFromValue (v), v, 2), slider.accent);
 }
 
 void LabelledKnob::sliderValueChanged (juce::Slider*)
@@ -144,7 +143,7 @@ void LabelledKnob::sliderValueChanged (juce::Slider*)
     const auto mods = modifiersNow();
 
     if (onValueBubble != nullptr && slider.isPressed())
-        onValueBubble (this, valueText (slider.getTextFromValue (v), v, mods.isCtrlDown() ? 4 : 2), lnf.accent);
+        onValueBubble (this, valueText (slider.getTextFromValue (v), v, mods.isCtrlDown() ? 4 : 2), slider.accent);
 
     if (onShiftDrag != nullptr && dragging && mods.isShiftDown())
         onShiftDrag (v);
@@ -162,7 +161,7 @@ void LabelledKnob::resized()
 
 void LabelledKnob::enablementChanged()
 {
-    label.setColour (juce::Label::textColourId, labelColour.withAlpha (isEnabled() ? 1.0f : 0.25f));
+    ComponentColours::set (label, juce::Label::textColourId, labelColour.withAlpha (isEnabled() ? 1.0f : 0.25f));
     slider.setEnabled (isEnabled());
     repaint();
 }

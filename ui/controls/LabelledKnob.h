@@ -13,12 +13,24 @@
 class LabelledKnob : public juce::Component,
                      private juce::Slider::Listener
 {
+    // One style object serves every knob (building a style is costly and the
+    // editor has two hundred knobs); each knob keeps its colour on its slider.
+    // Declared first, so it outlives this knob's slider; the last knob to go
+    // takes it with it.
+    struct SharedStyle : VarlinLookAndFeel
+    {
+    };
+    juce::SharedResourcePointer<SharedStyle> style;
+
 public:
     // The framework's slider, minus its right-button drag: the right button
     // belongs to the knob's copy/paste menu and Shift+right copy gesture.
-    class KnobSlider : public juce::Slider
+    class KnobSlider : public AccentedSlider
     {
     public:
+        // Built without a text box, so none is made only to be thrown away.
+        KnobSlider() : AccentedSlider (RotaryVerticalDrag, NoTextBox) {}
+
         bool isPressed() const noexcept { return pressed; }
 
         void mouseDown (const juce::MouseEvent&) override;
@@ -71,7 +83,7 @@ public:
     int headIndex = -1;
 
     void setAccent (juce::Colour c);
-    juce::Colour getAccent() const noexcept { return lnf.accent; }
+    juce::Colour getAccent() const noexcept { return slider.accent; }
     juce::Colour getCaptionColour() const noexcept { return labelColour; }
     void triggerOverlay();
 
@@ -99,7 +111,6 @@ protected:
     virtual void showMenu (juce::PopupMenu menu, std::function<void (int)> onResult);
 
 private:
-    VarlinLookAndFeel lnf;
     juce::Colour labelColour { 0xffc0e0ff };
     bool dragging = false;
     bool randomisedOnPress = false; // an R + right click randomises and offers no menu

@@ -444,10 +444,19 @@ juce::PopupMenu::Options VarlinLookAndFeel::getOptionsForComboBoxPopupMenu (juce
 }
 
 //==============================================================================
+juce::Colour VarlinLookAndFeel::accentOf (const juce::Slider& slider) const
+{
+    if (auto* own = dynamic_cast<const AccentedSlider*> (&slider))
+        return own->accent;
+
+    return accent;
+}
+
 void VarlinLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
 {
     const auto a = slider.isEnabled() ? 1.0f : 0.3f;
+    const auto tint = accentOf (slider);
     const auto cx = (float) x + (float) width / 2.0f, cy = (float) y + (float) height / 2.0f;
     const auto R = juce::jmax (0.0f, (float) juce::jmin (width, height) / 2.0f - 2.5f);
     const auto K = 0.72f * R, A = 0.9f * R;
@@ -459,7 +468,7 @@ void VarlinLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
                                              juce::Colour (0x50000000u).withMultipliedAlpha (a), cx, cy + R + 2.0f, true));
     g.fillEllipse (cx - R, cy - R + 3.0f, 2.0f * R, 2.0f * R);
 
-    g.setColour (accent.withAlpha (0.18f * a));
+    g.setColour (tint.withAlpha (0.18f * a));
     strokeArc (g, cx, cy, A, start, end, 2.0f);
 
     auto arcFrom = start, arcTo = angle;
@@ -478,21 +487,21 @@ void VarlinLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
 
     if (hasArc)
     {
-        g.setColour (accent.withAlpha (0.22f * a));
+        g.setColour (tint.withAlpha (0.22f * a));
         strokeArc (g, cx, cy, A, arcFrom, arcTo, 4.5f);
-        g.setColour (accent.withAlpha (0.95f * a));
+        g.setColour (tint.withAlpha (0.95f * a));
         strokeArc (g, cx, cy, A, arcFrom, arcTo, 2.0f);
     }
 
     if (K > 0.0f)
     {
         const auto bodyDark = kKnobBodyColour.withAlpha (a);
-        juce::ColourGradient body (accent.withMultipliedBrightness (0.18f).withMultipliedSaturation (0.5f).withAlpha (a),
+        juce::ColourGradient body (tint.withMultipliedBrightness (0.18f).withMultipliedSaturation (0.5f).withAlpha (a),
                                    cx - 0.3f * K, cy - 0.3f * K, bodyDark, cx + 0.5f * K, cy + 0.5f * K, true);
         body.addColour (0.55, bodyDark);
         g.setGradientFill (body);
         g.fillEllipse (cx - K, cy - K, 2.0f * K, 2.0f * K);
-        g.setColour (accent.withAlpha (0.15f * a));
+        g.setColour (tint.withAlpha (0.15f * a));
         g.drawEllipse (cx - K, cy - K, 2.0f * K, 2.0f * K, 0.8f);
     }
 
@@ -500,9 +509,9 @@ void VarlinLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
         return juce::Point<float> (cx + radius * std::sin (angle), cy - radius * std::cos (angle));
     };
     const auto inner = pointAt (0.2f * K), outer = pointAt (0.9f * K);
-    g.setColour (accent.withAlpha (0.28f * a));
+    g.setColour (tint.withAlpha (0.28f * a));
     g.drawLine ({ inner, outer }, 3.5f);
-    g.setColour (accent.brighter (0.6f).withAlpha (0.95f * a));
+    g.setColour (tint.brighter (0.6f).withAlpha (0.95f * a));
     g.drawLine ({ inner, outer }, 1.1f);
     g.setColour (juce::Colours::white.withAlpha (0.85f * a));
     g.fillEllipse (juce::Rectangle<float> (3.2f, 3.2f).withCentre (outer));

@@ -6,13 +6,24 @@
 
 #include "ui/controls/Palette.h"
 
+// A slider that carries its own accent, so that one style object can draw
+// knobs of many colours while each colour stays with its knob.
+class AccentedSlider : public juce::Slider
+{
+public:
+    using juce::Slider::Slider;
+
+    juce::Colour accent { kAccentColour };
+};
+
 class VarlinLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
     VarlinLookAndFeel();
 
-    // Knob arcs, pointer, menu outline and item colour. Drawing a combo box or
-    // a menu opened from one replaces it with that box's outline colour.
+    // Knob arcs and pointer (of a slider that carries no accent of its own),
+    // menu outline and item colour. Drawing a combo box or a menu opened from
+    // one replaces it with that box's outline colour.
     juce::Colour accent { kAccentColour };
     // Item and outline colour of popup menus while useMenuAccent is set.
     juce::Colour menuAccent { kAccentColour };
@@ -44,6 +55,9 @@ public:
 
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
+
+    // The colour a knob is drawn in: its own accent when it carries one, else this style's.
+    juce::Colour accentOf (const juce::Slider&) const;
 
     // "16n" -> "1/16", "8nd" -> "1/8.", "4nt" -> "1/4t"; any other text comes back unchanged.
     static juce::String noteUnitToFraction (const juce::String& text);

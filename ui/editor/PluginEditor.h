@@ -25,6 +25,7 @@
 #include "ui/controls/PresetLookAndFeel.h"
 #include "ui/controls/SpectrumView.h"
 #include "ui/controls/StopArrowLookAndFeel.h"
+#include "ui/controls/StyledComboBox.h"
 #include "ui/controls/TabLookAndFeel.h"
 #include "ui/controls/VarlinLookAndFeel.h"
 #include "ui/editor/ContentPane.h"
@@ -214,7 +215,7 @@ public:
     SpectrumView spectrum;
 
     LabelledKnob loopKnob { "LOOP" };
-    juce::ComboBox loopRateBox;
+    StyledComboBox loopRateBox;
     juce::Label loopRateLabel;
     juce::TextButton loopSyncButton;
     LabelledKnob spreadKnob { "SPREAD" }, pivotKnob { "PIVOT" }, skewKnob { "SKEW" },
@@ -225,7 +226,7 @@ public:
     juce::TextButton tabRandomButtons[kNumTabRow];
     TabRowLnF tabRowLnf;
     juce::TextButton resetButton, randomButton, vuWaveButton, freezeButton, modModeButton;
-    juce::ComboBox modWaveBox, modRateBox;
+    StyledComboBox modWaveBox, modRateBox;
     juce::Label modRateLabel;
     LabelledKnob modRateKnob { "MOD RATE" }, modDepthKnob { "MOD DEPTH" }, modDurationKnob { "DURATION" };
     juce::TextButton modSyncButton, fineDepthButton, musicalButton;
@@ -234,7 +235,7 @@ public:
     juce::Label stopModeLabel;
     StopArrowLookAndFeel stopArrowLnf;
     FreezeLookAndFeel freezeLnf;
-    juce::ComboBox midiModeBox;
+    StyledComboBox midiModeBox;
     juce::Label mtsLabel;
     int lastNoteOnCount = 0;
     int midiLedTicks = 0;

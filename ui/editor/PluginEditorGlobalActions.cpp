@@ -3,6 +3,8 @@
 // clicks a button for a host, preset or randomiser change). Message thread.
 #include "ui/editor/PluginEditor.h"
 
+#include "ui/controls/ComponentColours.h"
+
 namespace
 {
 const juce::Colour kBlack { 0xff000000u };
@@ -12,10 +14,10 @@ const juce::Colour kBoostOffFill { 0xff006000u }, kBoostOffText { 0xff00ff00u },
 
 void colourButton (juce::TextButton& b, juce::Colour fill, juce::Colour on, juce::Colour textOff, juce::Colour textOn)
 {
-    b.setColour (juce::TextButton::buttonColourId, fill);
-    b.setColour (juce::TextButton::buttonOnColourId, on);
-    b.setColour (juce::TextButton::textColourOffId, textOff);
-    b.setColour (juce::TextButton::textColourOnId, textOn);
+    ComponentColours::set (b, { { juce::TextButton::buttonColourId, fill },
+                                { juce::TextButton::buttonOnColourId, on },
+                                { juce::TextButton::textColourOffId, textOff },
+                                { juce::TextButton::textColourOnId, textOn } });
 }
 
 // A toggle in the tab style: dark when off, lit in its accent when on.
@@ -31,10 +33,10 @@ void styleBox (juce::ComboBox& box, juce::LookAndFeel& style, juce::Colour accen
 {
     box.setLookAndFeel (&style);
     box.setScrollWheelEnabled (true);
-    box.setColour (juce::ComboBox::backgroundColourId, kDarkBox);
-    box.setColour (juce::ComboBox::textColourId, text);
-    box.setColour (juce::ComboBox::outlineColourId, accent);
-    box.setColour (juce::ComboBox::arrowColourId, accent);
+    ComponentColours::set (box, { { juce::ComboBox::backgroundColourId, kDarkBox },
+                                  { juce::ComboBox::textColourId, text },
+                                  { juce::ComboBox::outlineColourId, accent },
+                                  { juce::ComboBox::arrowColourId, accent } });
 }
 
 void fillBox (juce::ComboBox& box, const juce::StringArray& items)
@@ -48,7 +50,7 @@ void styleCaption (juce::Label& label, const juce::String& text, juce::Colour co
     label.setText (text, juce::dontSendNotification);
     label.setFont (juce::Font (10.0f, juce::Font::bold));
     label.setJustificationType (juce::Justification::centred);
-    label.setColour (juce::Label::textColourId, colour);
+    ComponentColours::set (label, juce::Label::textColourId, colour);
 }
 
 juce::AudioParameterChoice* choiceParam (juce::AudioProcessorValueTreeState& tree, const juce::String& id)

@@ -2,6 +2,8 @@
 // layout and the hover report. Message thread.
 #include "ui/heads/HeadHeaderBar.h"
 
+#include "ui/controls/ComponentColours.h"
+
 namespace
 {
 constexpr juce::uint32 kBlack = 0xff000000;
@@ -13,10 +15,10 @@ const juce::Colour kKnobAccent = juce::Colour (0xffa08030).brighter (0.6f);
 
 void setButtonColours (juce::TextButton& b, juce::uint32 button, juce::uint32 on, juce::uint32 textOff, juce::uint32 textOn)
 {
-    b.setColour (juce::TextButton::buttonColourId, juce::Colour (button));
-    b.setColour (juce::TextButton::buttonOnColourId, juce::Colour (on));
-    b.setColour (juce::TextButton::textColourOffId, juce::Colour (textOff));
-    b.setColour (juce::TextButton::textColourOnId, juce::Colour (textOn));
+    ComponentColours::set (b, { { juce::TextButton::buttonColourId, juce::Colour (button) },
+                                { juce::TextButton::buttonOnColourId, juce::Colour (on) },
+                                { juce::TextButton::textColourOffId, juce::Colour (textOff) },
+                                { juce::TextButton::textColourOnId, juce::Colour (textOn) } });
 }
 } // namespace
 

@@ -18,6 +18,7 @@
 #include "processor/ParameterIDs.h"
 #include "ui/controls/EQCurveDisplay.h"
 #include "ui/controls/LabelledKnob.h"
+#include "ui/controls/StyledComboBox.h"
 #include "ui/controls/TabLookAndFeel.h"
 #include "ui/controls/TransposeSpinner.h"
 #include "ui/controls/VarlinLookAndFeel.h"
@@ -130,7 +131,7 @@ public:
 
     //==========================================================================
     using KnobColumn = std::array<LabelledKnob, kNumHeads>;
-    using ComboColumn = std::array<juce::ComboBox, kNumHeads>;
+    using ComboColumn = std::array<StyledComboBox, kNumHeads>;
     using LabelColumn = std::array<juce::Label, kNumHeads>;
     using ButtonColumn = std::array<juce::TextButton, kNumHeads>;
     using SpinnerColumn = std::array<TransposeSpinner, kNumHeads>;

@@ -4,6 +4,7 @@
 #include "ui/heads/HeadStripInner.h"
 
 #include "processor/PluginProcessor.h"
+#include "ui/controls/ComponentColours.h"
 
 #include <cmath>
 
@@ -24,10 +25,10 @@ void setUpToggle (juce::TextButton& b, const juce::String& text, juce::LookAndFe
     b.setButtonText (text);
     b.setLookAndFeel (style);
     b.setClickingTogglesState (true);
-    b.setColour (juce::TextButton::buttonColourId, button);
-    b.setColour (juce::TextButton::buttonOnColourId, on);
-    b.setColour (juce::TextButton::textColourOffId, textOff);
-    b.setColour (juce::TextButton::textColourOnId, textOn);
+    ComponentColours::set (b, { { juce::TextButton::buttonColourId, button },
+                                { juce::TextButton::buttonOnColourId, on },
+                                { juce::TextButton::textColourOffId, textOff },
+                                { juce::TextButton::textColourOnId, textOn } });
 }
 
 // A tab switch: dark when off, lit in the tab's colour when on.
@@ -41,13 +42,14 @@ void setUpCaption (juce::Label& label, const juce::String& text, juce::Colour c)
     label.setText (text, juce::dontSendNotification);
     label.setFont (juce::Font (10.0f, juce::Font::bold));
     label.setJustificationType (juce::Justification::centred);
-    label.setColour (juce::Label::textColourId, c);
+    ComponentColours::set (label, juce::Label::textColourId, c);
 }
 
 void fillCombo (juce::ComboBox& box, const juce::StringArray& items)
 {
-    for (const auto& item : items)
-        box.addItem (item, box.getNumItems() + 1);
+    // Ids count from 1 in list order (asking the box for its item count walks the list).
+    for (int i = 0; i < items.size(); ++i)
+        box.addItem (items[i], i + 1);
 
     H::styleCombo (box);
 }

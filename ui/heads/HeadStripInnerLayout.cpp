@@ -5,6 +5,7 @@
 #include "ui/heads/HeadStripInner.h"
 
 #include "processor/PluginProcessor.h"
+#include "ui/controls/ComponentColours.h"
 
 namespace
 {
@@ -31,18 +32,18 @@ void setAccentIfChanged (LabelledKnob& knob, juce::Colour c)
 // Outline, arrow and text of a combo box in the tab's colour.
 void colourBox (juce::ComboBox& box, juce::Colour c)
 {
-    box.setColour (juce::ComboBox::outlineColourId, c);
-    box.setColour (juce::ComboBox::arrowColourId, c);
-    box.setColour (juce::ComboBox::textColourId, c.brighter (0.5f));
+    ComponentColours::set (box, { { juce::ComboBox::outlineColourId, c },
+                                  { juce::ComboBox::arrowColourId, c },
+                                  { juce::ComboBox::textColourId, c.brighter (0.5f) } });
 }
 
 // A switch lit in the tab's colour while `on`.
 void colourSwitch (juce::TextButton& b, juce::Colour c, bool on)
 {
-    b.setColour (juce::TextButton::buttonColourId, on ? c : juce::Colour (kBlack));
-    b.setColour (juce::TextButton::buttonOnColourId, c);
-    b.setColour (juce::TextButton::textColourOffId, juce::Colour (kBlack));
-    b.setColour (juce::TextButton::textColourOnId, c);
+    ComponentColours::set (b, { { juce::TextButton::buttonColourId, on ? c : juce::Colour (kBlack) },
+                                { juce::TextButton::buttonOnColourId, c },
+                                { juce::TextButton::textColourOffId, juce::Colour (kBlack) },
+                                { juce::TextButton::textColourOnId, c } });
 }
 
 void setSpinnerAccent (TransposeSpinner& spinner, juce::Colour c)
@@ -101,10 +102,10 @@ VarlinLookAndFeel& HeadStripInner::getSharedLnF()
 void HeadStripInner::styleCombo (juce::ComboBox& box)
 {
     box.setLookAndFeel (&getSharedLnF());
-    box.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xff04050cu));
-    box.setColour (juce::ComboBox::textColourId, juce::Colour (0xffb0d8f0u));
-    box.setColour (juce::ComboBox::outlineColourId, juce::Colour (0xff00c8e0u));
-    box.setColour (juce::ComboBox::arrowColourId, juce::Colour (0xff00c8e0u));
+    ComponentColours::set (box, { { juce::ComboBox::backgroundColourId, juce::Colour (0xff04050cu) },
+                                  { juce::ComboBox::textColourId, juce::Colour (0xffb0d8f0u) },
+                                  { juce::ComboBox::outlineColourId, juce::Colour (0xff00c8e0u) },
+                                  { juce::ComboBox::arrowColourId, juce::Colour (0xff00c8e0u) } });
     box.setScrollWheelEnabled (true);
 }
 
