@@ -1,7 +1,6 @@
 // Message-thread cost of the open editor on a live processor, with an audio
 // thread playing a full patch (every head, EQ, drive, tremolo, ring, resonators
 // and MIDI chords) in real time at 48 kHz, 128-sample blocks:
-// - EditorOpen: constructing the editor (and, untimed, deleting it);
 // - EditorFrame: one 60 Hz frame as a host runs it: the editor's tick, the
 //   scope's tick every second frame and the spectrum's every third (their 30 and
 //   20 Hz), then painting the region all of them marked dirty into the window
@@ -115,19 +114,6 @@ struct LiveAudio
     std::thread thread;
 };
 
-void EditorOpen (benchmark::State& state)
-{
-    WendrelixAudioProcessor processor;
-    LiveAudio audio (processor);
-    for (auto _ : state)
-    {
-        const double start = threadCpuSeconds();
-        auto editor = std::make_unique<WendrelixAudioProcessorEditor> (processor);
-        state.SetIterationTime (threadCpuSeconds() - start);
-        processor.editorBeingDeleted (editor.get());
-    }
-}
-
 // One open editor drawing into a window image, as a host's frames reach it.
 struct FrameRig
 {
@@ -230,7 +216,6 @@ void EditorTick (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (EditorOpen)->UseManualTime()->Iterations (20)->Unit (benchmark::kMillisecond);
 BENCHMARK (EditorFrame)->UseManualTime()->Iterations (300)->Unit (benchmark::kMicrosecond);
 BENCHMARK (EditorFrameStill)->UseManualTime()->Iterations (120)->Unit (benchmark::kMicrosecond);
 BENCHMARK (EditorTick)->UseManualTime()->Iterations (600)->Unit (benchmark::kMicrosecond);
