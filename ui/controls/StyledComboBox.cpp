@@ -1,5 +1,7 @@
 #include "ui/controls/StyledComboBox.h"
 
+#include "ui/controls/ComponentColours.h"
+
 StyledComboBox::LabelInputs StyledComboBox::currentLabelInputs() const
 {
     return { findColour (juce::ComboBox::textColourId), findColour (juce::TextEditor::highlightColourId) };
@@ -26,14 +28,26 @@ void StyledComboBox::parentHierarchyChanged()
 
 void StyledComboBox::colourChanged()
 {
-    if (labelStyleUnchanged() && currentLabelInputs() == labelInputs)
+    // The framework's box has its text label as its only child.
+    auto* label = getNumChildComponents() == 1 ? dynamic_cast<juce::Label*> (getChildComponent (0)) : nullptr;
+
+    if (label == nullptr || ! labelStyleUnchanged())
     {
-        // Outline, arrow or background: drawn by the style, which may also
-        // colour the label from them when it places it.
-        resized();
-        repaint();
+        juce::ComboBox::colourChanged();
         return;
     }
 
-    juce::ComboBox::colourChanged();
+    // The label's own colours from the box, as a rebuild would set them; then
+    // the style places it and may colour it from the outline, as on a resize.
+    const auto inputs = currentLabelInputs();
+    if (! (inputs == labelInputs))
+    {
+        ComponentColours::set (*label, { { juce::Label::textColourId, inputs.text },
+                                         { juce::TextEditor::textColourId, inputs.text },
+                                         { juce::TextEditor::highlightColourId, inputs.highlight } });
+        labelInputs = inputs;
+    }
+
+    resized();
+    repaint();
 }

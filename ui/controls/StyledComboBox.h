@@ -4,9 +4,9 @@
 // changed, and on every colour change; building the editor moves its panes
 // several times and colours each box, which made these rebuilds a large part
 // of opening it. The label takes its style, the box's text colour and its
-// highlight colour: when none of them changed, a move leaves the label alone
-// and a colour change only has the style place and colour it again, as a
-// resize does. Message thread.
+// highlight colour: a move that leaves its style as it was leaves the label
+// alone, and a colour change sets the label's colours in place and has the
+// style place and colour it again, as a resize does. Message thread.
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
