@@ -22,32 +22,33 @@ target_compile_definitions(carrovane_vst3_host INTERFACE
     $<TARGET_PROPERTY:carrovane_vst3_host_framework,COMPILE_DEFINITIONS>)
 
 if(CARROVANE_BUILD_TESTS)
-    # The product's sources against a Debug build of the framework, where every
-    # framework assertion is logged (JUCE_LOG_ASSERTIONS): the gallery's Debug
-    # programs build and tear down styles, views, the head strip and the editor
-    # with it. Compiled once here for both of them; each program takes only the
-    # objects it uses from the library.
-    file(GLOB_RECURSE CARROVANE_DEBUG_PRODUCT_SOURCES CONFIGURE_DEPENDS
-        "${PROJECT_SOURCE_DIR}/processor/*.cpp"
-        "${PROJECT_SOURCE_DIR}/ui/*.cpp")
-    add_library(carrovane_debug_product STATIC ${CARROVANE_DEBUG_PRODUCT_SOURCES})
-    target_include_directories(carrovane_debug_product PUBLIC "${PROJECT_SOURCE_DIR}")
-    target_link_libraries(carrovane_debug_product PRIVATE
+    # The framework once more, in the plug-in's own configuration but with every
+    # framework assertion compiled in and logged (JUCE_LOG_ASSERTIONS): the
+    # gallery's checking programs link the product's objects (the same ones the
+    # plug-in ships) against it, so misuse of the framework while building,
+    # painting and tearing down styles, views, the head strip and the editor
+    # fails their run without the product being compiled a second time. Only
+    # switches that leave every class's layout as it is differ from the
+    # product's build (no JUCE_DEBUG: its leak detectors would add members);
+    # leaks are LeakSanitizer's job in those programs.
+    add_library(carrovane_checked_framework STATIC)
+    target_link_libraries(carrovane_checked_framework PRIVATE
         juce::juce_audio_utils juce::juce_audio_processors juce::juce_dsp juce::juce_gui_extra
         juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
-    target_compile_definitions(carrovane_debug_product PUBLIC
-        DEBUG=1 _DEBUG=1 JUCE_LOG_ASSERTIONS=1 JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
-        JUCE_WEB_BROWSER=0 JUCE_USE_CURL=0 JUCE_USE_FLAC=0 JUCE_USE_OGGVORBIS=0 JUCE_MODAL_LOOPS_PERMITTED=1
-        JucePlugin_VersionString="1.3.0")
-    # -O1 after the build type's -O3: a quicker compile; the framework's Release
-    # flags (juce_recommended_config_flags) stay out so they cannot override it.
-    target_compile_options(carrovane_debug_product PRIVATE -O1)
-    carrovane_precompile_headers(carrovane_debug_product)
+    target_compile_definitions(carrovane_checked_framework PRIVATE
+        $<TARGET_PROPERTY:Carrovane,COMPILE_DEFINITIONS> JUCE_LOG_ASSERTIONS=1)
+    # -O1 after the build type's -O3: a quicker compile for a test-only build.
+    target_compile_options(carrovane_checked_framework PRIVATE -O1)
 
-    add_library(carrovane_debug INTERFACE)
-    target_link_libraries(carrovane_debug INTERFACE carrovane_debug_product ${CMAKE_DL_LIBS})
-    target_include_directories(carrovane_debug INTERFACE
-        $<TARGET_PROPERTY:carrovane_debug_product,INCLUDE_DIRECTORIES>)
-    target_compile_definitions(carrovane_debug INTERFACE
-        $<TARGET_PROPERTY:carrovane_debug_product,COMPILE_DEFINITIONS>)
+    # The product's objects as an archive, so each program takes only the ones
+    # it uses.
+    add_library(carrovane_checked_product STATIC $<TARGET_OBJECTS:carrovane_product>)
+    target_link_libraries(carrovane_checked_product PUBLIC carrovane_checked_framework ${CMAKE_DL_LIBS})
+
+    add_library(carrovane_checked INTERFACE)
+    target_link_libraries(carrovane_checked INTERFACE carrovane_checked_product)
+    target_include_directories(carrovane_checked INTERFACE
+        $<TARGET_PROPERTY:carrovane_product,INCLUDE_DIRECTORIES>)
+    target_compile_definitions(carrovane_checked INTERFACE
+        $<TARGET_PROPERTY:carrovane_product,COMPILE_DEFINITIONS> JUCE_LOG_ASSERTIONS=1)
 endif()
