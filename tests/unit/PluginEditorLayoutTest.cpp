@@ -381,6 +381,37 @@ TEST (EditorLifecycle, EveryEditorReadsTheOneIdentifierTable)
         EXPECT_NE (first.apvts.getParameter (table->headModWave[h]), nullptr);
 }
 
+TEST (EditorLifecycle, TwoOpenEditorsShareStylesAndEitherMayCloseFirst)
+{
+    // Two instances' windows draw with the same style objects; the one that
+    // stays open looks the same after the other has closed.
+    editortest::ScopedTempHome home;
+    WendrelixAudioProcessor a, b;
+    const auto picture = [] (juce::Component& e)
+    {
+        juce::Image image (juce::Image::RGB, e.getWidth(), e.getHeight(), true);
+        juce::Graphics g (image);
+        e.paintEntireComponent (g, false);
+        return image;
+    };
+
+    auto first = std::make_unique<ProbeEditor> (a);
+    ProbeEditor second (b);
+    EXPECT_EQ (&first->tabLnf.get(), &second.tabLnf.get());
+    EXPECT_EQ (&first->headerBar.enableButtons[0].getLookAndFeel(), &second.headerBar.enableButtons[0].getLookAndFeel());
+    const auto before = picture (second);
+
+    a.editorBeingDeleted (first.get());
+    first.reset();
+    const auto after = picture (second);
+    int differing = 0;
+    for (int y = 0; y < before.getHeight(); ++y)
+        for (int x = 0; x < before.getWidth(); ++x)
+            differing += before.getPixelAt (x, y) != after.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0);
+    b.editorBeingDeleted (&second);
+}
+
 TEST (EditorKeys, ArrowsStepPresetsOthersPassOn)
 {
     struct Case

@@ -44,7 +44,7 @@ WendrelixAudioProcessorEditor::WendrelixAudioProcessorEditor (WendrelixAudioProc
     stripViewport.setScrollBarsShown (false, true);
     stripViewport.setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::never);
     stripViewport.getHorizontalScrollBar().addListener (this);
-    stripViewport.getHorizontalScrollBar().setLookAndFeel (&baseLnf);
+    stripViewport.getHorizontalScrollBar().setLookAndFeel (&baseLnf.get());
     addAndMakeVisible (stripViewport);
 
     moveChildrenIntoPane();
@@ -53,8 +53,8 @@ WendrelixAudioProcessorEditor::WendrelixAudioProcessorEditor (WendrelixAudioProc
     mainViewport.setViewedComponent (&contentPane, false);
     mainViewport.setScrollBarsShown (false, false);
     mainViewport.setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::never);
-    mainViewport.getVerticalScrollBar().setLookAndFeel (&baseLnf);
-    mainViewport.getHorizontalScrollBar().setLookAndFeel (&baseLnf);
+    mainViewport.getVerticalScrollBar().setLookAndFeel (&baseLnf.get());
+    mainViewport.getHorizontalScrollBar().setLookAndFeel (&baseLnf.get());
     addAndMakeVisible (mainViewport);
 
     setSize (kPaneWidth, kPaneHeight);
@@ -249,26 +249,23 @@ void WendrelixAudioProcessorEditor::setUpPresetBar()
     presetNextButton.setButtonText (">");
     presetNameButton.addKeyListener (this);
 
-    saveButtonLnf.accent = juce::Colour (0xff00c8e0u);
-    deleteButtonLnf.accent = juce::Colour (0xffe04020u);
-    folderButtonLnf.accent = juce::Colour (0xff907040u);
     presetDialogLnf.accent = juce::Colour (0xff00c8e0u);
     deleteDialogLnf.accent = juce::Colour (0xffe04020u);
 
     saveButton.setButtonText ("SAVE");
-    saveButton.setLookAndFeel (&saveButtonLnf);
+    saveButton.setLookAndFeel (&saveButtonLnf.get());
     deleteButton.setButtonText ("DEL");
-    deleteButton.setLookAndFeel (&deleteButtonLnf);
+    deleteButton.setLookAndFeel (&deleteButtonLnf.get());
     folderButton.setButtonText ("FOLDER");
     folderButton.setTooltip ("Choose preset folder");
-    folderButton.setLookAndFeel (&folderButtonLnf);
+    folderButton.setLookAndFeel (&folderButtonLnf.get());
     folderResetButton.setButtonText ("RESET");
     folderResetButton.setTooltip ("Reset to default preset folder");
-    folderResetButton.setLookAndFeel (&folderButtonLnf);
+    folderResetButton.setLookAndFeel (&folderButtonLnf.get());
 
     infoButton.setButtonText ("i");
     infoButton.setTooltip ("News & About");
-    infoButton.setLookAndFeel (&infoButtonLnf);
+    infoButton.setLookAndFeel (&infoButtonLnf.get());
     infoButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff04050cu));
     infoButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff04050cu));
     infoButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff00c8e0u));

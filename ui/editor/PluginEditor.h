@@ -204,11 +204,28 @@ private:
 public:
     WendrelixAudioProcessor& processorRef;
 
-    VarlinLookAndFeel baseLnf;
-    InfoButtonLookAndFeel infoButtonLnf;
+    // Styles that hold nothing of one window are built once and shared by every
+    // open editor (each costs tens of thousands of instructions to build); the
+    // last editor to close takes them with it. Declared before the controls
+    // that use them, so they outlive them. The preset menu's and dialogs' styles
+    // stay the editor's own: a closing editor finds its menus by their style.
+    template <typename Style>
+    using Shared = juce::SharedResourcePointer<Style>;
+    template <juce::uint32 argb>
+    struct AccentedPresetButtonStyle : PresetButtonLookAndFeel
+    {
+        AccentedPresetButtonStyle() { accent = juce::Colour (argb); }
+    };
+    struct StopArrowStyle : StopArrowLookAndFeel
+    {
+        StopArrowStyle() { accent = juce::Colours::turquoise; }
+    };
+
+    Shared<VarlinLookAndFeel> baseLnf;
+    Shared<InfoButtonLookAndFeel> infoButtonLnf;
     PresetLookAndFeel presetLnf;
-    TabLookAndFeel tabLnf;
-    PanicLookAndFeel panicLnf;
+    Shared<TabLookAndFeel> tabLnf;
+    Shared<PanicLookAndFeel> panicLnf;
 
     DiskVisualizer diskView;
     OscilloscopeView scope;
@@ -224,7 +241,7 @@ public:
     FeedbackLedComponent feedbackLed;
     juce::TextButton tabRowButtons[kNumTabRow];
     juce::TextButton tabRandomButtons[kNumTabRow];
-    TabRowLnF tabRowLnf;
+    Shared<TabRowLnF> tabRowLnf;
     juce::TextButton resetButton, randomButton, vuWaveButton, freezeButton, modModeButton;
     StyledComboBox modWaveBox, modRateBox;
     juce::Label modRateLabel;
@@ -233,8 +250,8 @@ public:
     LabelledKnob pitchKnob { "PITCH" };
     juce::TextButton midiEnableButton, stopPrevButton, stopNextButton;
     juce::Label stopModeLabel;
-    StopArrowLookAndFeel stopArrowLnf;
-    FreezeLookAndFeel freezeLnf;
+    Shared<StopArrowStyle> stopArrowLnf;
+    Shared<FreezeLookAndFeel> freezeLnf;
     StyledComboBox midiModeBox;
     juce::Label mtsLabel;
     int lastNoteOnCount = 0;
@@ -267,7 +284,9 @@ public:
     // instances don't share an LED.
     int prevFlashTicks = 0;
 
-    PresetButtonLookAndFeel saveButtonLnf, deleteButtonLnf, folderButtonLnf;
+    Shared<AccentedPresetButtonStyle<0xff00c8e0u>> saveButtonLnf;
+    Shared<AccentedPresetButtonStyle<0xffe04020u>> deleteButtonLnf;
+    Shared<AccentedPresetButtonStyle<0xff907040u>> folderButtonLnf;
     PresetDialogLookAndFeel presetDialogLnf, deleteDialogLnf;
     juce::TextButton presetNameButton, presetPrevButton, presetNextButton, saveButton, deleteButton, folderButton,
         folderResetButton, infoButton;

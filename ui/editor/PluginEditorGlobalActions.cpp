@@ -73,11 +73,6 @@ float WendrelixAudioProcessorEditor::rawParam (const juce::String& id) const
 
 void WendrelixAudioProcessorEditor::setUpGlobalControls()
 {
-    baseLnf.accent = kAccentColour;
-    baseLnf.menuAccent = kAccentColour;
-    baseLnf.useMenuAccent = false;
-    stopArrowLnf.accent = kTurquoise;
-
     setUpLoopSection();
     setUpOutputSection();
     setUpTabRow();
@@ -105,16 +100,16 @@ void WendrelixAudioProcessorEditor::setUpLoopSection()
     wetGainAttachment = std::make_unique<SliderAttachment> (tree, PARAM_WET_GAIN, wetGainKnob.slider);
 
     fillBox (loopRateBox, kNoteUnits);
-    styleBox (loopRateBox, baseLnf, kGlobalColour, kGlobalColour.brighter (0.5f));
+    styleBox (loopRateBox, baseLnf.get(), kGlobalColour, kGlobalColour.brighter (0.5f));
     loopRateAttachment = std::make_unique<ComboBoxAttachment> (tree, PARAM_LOOP_RATE, loopRateBox);
     styleCaption (loopRateLabel, "LOOP", kGlobalColour);
 
-    makeAccentToggle (loopSyncButton, tabLnf, "SYNC", kGlobalColour);
+    makeAccentToggle (loopSyncButton, tabLnf.get(), "SYNC", kGlobalColour);
     loopSyncAttachment = std::make_unique<ButtonAttachment> (tree, PARAM_LOOP_SYNC, loopSyncButton);
     loopSyncButton.setColour (juce::TextButton::buttonColourId, loopSyncButton.getToggleState() ? kGlobalColour : kBlack);
     loopSyncButton.onClick = [this] { loopSyncClicked(); };
 
-    makeAccentToggle (loopFbButton, tabLnf, "LOOP FB", kGlobalColour);
+    makeAccentToggle (loopFbButton, tabLnf.get(), "LOOP FB", kGlobalColour);
     loopFbAttachment = std::make_unique<ButtonAttachment> (tree, PARAM_LOOP_FB, loopFbButton);
     loopFbButton.onClick = [this] {
         loopFbButton.setColour (juce::TextButton::buttonColourId, loopFbButton.getToggleState() ? kGlobalColour : kBlack);
@@ -126,7 +121,7 @@ void WendrelixAudioProcessorEditor::setUpOutputSection()
 {
     auto& tree = processorRef.apvts;
 
-    limiterButton.setLookAndFeel (&baseLnf);
+    limiterButton.setLookAndFeel (&baseLnf.get());
     limiterButton.setClickingTogglesState (true);
     colourButton (limiterButton, kDarkBox, juce::Colour (0xff003040u), juce::Colour (0xff20d4c0u),
                   juce::Colour (0xff20d4c0u));
@@ -137,7 +132,7 @@ void WendrelixAudioProcessorEditor::setUpOutputSection()
     limiterButton.onStateChange();
 
     panicButton.setButtonText ("PANIC");
-    panicButton.setLookAndFeel (&panicLnf);
+    panicButton.setLookAndFeel (&panicLnf.get());
     colourButton (panicButton, juce::Colour (0xff8b0000u), juce::Colour (0xffff2020u), juce::Colour (0xffffff00u),
                   juce::Colour (0xffffff00u));
     panicButton.onClick = [this] { panicClicked(); };
@@ -148,32 +143,32 @@ void WendrelixAudioProcessorEditor::setUpOutputSection()
     };
 
     fbBoostButton.setButtonText ("B");
-    fbBoostButton.setLookAndFeel (&tabRowLnf);
+    fbBoostButton.setLookAndFeel (&tabRowLnf.get());
     colourButton (fbBoostButton, kBoostOffFill, kBoostOnFill, kBoostOffText, juce::Colours::white);
     showBoostState (switchOn (PARAM_FB_BOOST));
     fbBoostButton.onClick = [this] { boostClicked(); };
 
     resetButton.setButtonText ("RESET");
-    resetButton.setLookAndFeel (&baseLnf);
+    resetButton.setLookAndFeel (&baseLnf.get());
     resetButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff2a0808u));
     resetButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xffff6060u));
     resetButton.onClick = [this] { resetClicked(); };
 
     // Its action is installed by wireRandomisers().
     randomButton.setButtonText ("RND");
-    randomButton.setLookAndFeel (&baseLnf);
+    randomButton.setLookAndFeel (&baseLnf.get());
     randomButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff0a1a10u));
     randomButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff40e080u));
 
     tabsLinkButton.setButtonText ("TABS");
-    tabsLinkButton.setLookAndFeel (&baseLnf);
+    tabsLinkButton.setLookAndFeel (&baseLnf.get());
     tabsLinkButton.setClickingTogglesState (true);
     colourButton (tabsLinkButton, kDarkBox, juce::Colour (0xff102808u), juce::Colour (0xff60e040u),
                   juce::Colour (0xff60e040u));
     tabsLinkButton.setTooltip ("ON: clicking any tab changes all heads  |  OFF: per-head tabs");
 
     vuWaveButton.setButtonText ("VU");
-    vuWaveButton.setLookAndFeel (&baseLnf);
+    vuWaveButton.setLookAndFeel (&baseLnf.get());
     vuWaveButton.setClickingTogglesState (true);
     colourButton (vuWaveButton, kDarkBox, juce::Colour (0xff003040u), juce::Colour (0xff20d4c0u),
                   juce::Colour (0xff20d4c0u));
@@ -185,7 +180,7 @@ void WendrelixAudioProcessorEditor::setUpOutputSection()
     };
 
     freezeButton.setButtonText ("BFR");
-    freezeButton.setLookAndFeel (&freezeLnf);
+    freezeButton.setLookAndFeel (&freezeLnf.get());
     freezeButton.onStateChange = [this] {
         processorRef.freezeLoop.store (freezeButton.getState() == juce::Button::buttonDown, std::memory_order_relaxed);
     };
@@ -197,7 +192,7 @@ void WendrelixAudioProcessorEditor::setUpTabRow()
     {
         auto& tab = tabRowButtons[k];
         tab.setButtonText (tabRow()[k].name);
-        tab.setLookAndFeel (&tabRowLnf);
+        tab.setLookAndFeel (&tabRowLnf.get());
         tab.setColour (juce::TextButton::buttonColourId, tabRow()[k].colour);
         tab.setColour (juce::TextButton::textColourOffId, kBlack);
         tab.onClick = [this, k] { selectTabForAllHeads (k); };
@@ -205,7 +200,7 @@ void WendrelixAudioProcessorEditor::setUpTabRow()
         // Its action is installed by wireRandomisers().
         auto& r = tabRandomButtons[k];
         r.setButtonText ("R");
-        r.setLookAndFeel (&tabRowLnf);
+        r.setLookAndFeel (&tabRowLnf.get());
         r.setColour (juce::TextButton::buttonColourId, tabRow()[k].colour);
         r.setColour (juce::TextButton::textColourOffId, kBlack);
     }
@@ -215,16 +210,16 @@ void WendrelixAudioProcessorEditor::setUpModulationSection()
 {
     auto& tree = processorRef.apvts;
 
-    makeAccentToggle (modModeButton, tabLnf, "Global Modulation", kModColour);
+    makeAccentToggle (modModeButton, tabLnf.get(), "Global Modulation", kModColour);
     modModeAttachment = std::make_unique<ButtonAttachment> (tree, PARAM_MOD_MODE, modModeButton);
     modModeButton.onClick = [this] { modModeClicked(); };
 
     fillBox (modWaveBox, { "Sine", "Sawtooth", "Triangle", "Square", "Rev. Saw", "S&H", "Smooth Rnd" });
-    styleBox (modWaveBox, baseLnf, kModColour, kModColour.brighter (0.5f));
+    styleBox (modWaveBox, baseLnf.get(), kModColour, kModColour.brighter (0.5f));
     modWaveAttachment = std::make_unique<ComboBoxAttachment> (tree, PARAM_MOD_WAVE, modWaveBox);
 
     fillBox (modRateBox, kNoteUnits);
-    styleBox (modRateBox, baseLnf, kModColour, kModColour.brighter (0.5f));
+    styleBox (modRateBox, baseLnf.get(), kModColour, kModColour.brighter (0.5f));
     modRateAttachment = std::make_unique<ComboBoxAttachment> (tree, PARAM_MOD_RATE, modRateBox);
     styleCaption (modRateLabel, "MOD RATE", kModColour);
 
@@ -233,19 +228,19 @@ void WendrelixAudioProcessorEditor::setUpModulationSection()
     modRateKnobAttachment = std::make_unique<SliderAttachment> (tree, PARAM_MOD_RATE_FREE, modRateKnob.slider);
     modDepthAttachment = std::make_unique<SliderAttachment> (tree, PARAM_MOD_DEPTH, modDepthKnob.slider);
 
-    makeAccentToggle (modSyncButton, tabLnf, "SYNC", kModColour);
+    makeAccentToggle (modSyncButton, tabLnf.get(), "SYNC", kModColour);
     modSyncAttachment = std::make_unique<ButtonAttachment> (tree, PARAM_MOD_RATE_SYNC, modSyncButton);
     modSyncButton.setColour (juce::TextButton::buttonColourId, modSyncButton.getToggleState() ? kModColour : kBlack);
     modSyncButton.onClick = [this] { modSyncClicked(); };
 
-    makeAccentToggle (fineDepthButton, tabLnf, "FINE DEPTH", kModColour);
+    makeAccentToggle (fineDepthButton, tabLnf.get(), "FINE DEPTH", kModColour);
     fineDepthButton.onClick = [this] {
         const bool on = fineDepthButton.getToggleState();
         fineDepthButton.setColour (juce::TextButton::buttonColourId, on ? kModColour : kBlack);
         processorRef.modFineGlobal.store (on, std::memory_order_relaxed);
     };
 
-    makeAccentToggle (musicalButton, tabLnf, "MUSICAL", kModColour);
+    makeAccentToggle (musicalButton, tabLnf.get(), "MUSICAL", kModColour);
     musicalAttachment = std::make_unique<ButtonAttachment> (tree, PARAM_MUSICAL_MODE, musicalButton);
     musicalButton.onClick = [this] { musicalClicked(); };
 
@@ -274,7 +269,7 @@ void WendrelixAudioProcessorEditor::setUpMidiSection()
 {
     auto& tree = processorRef.apvts;
 
-    makeAccentToggle (midiEnableButton, tabLnf, "MIDI Enable", kTurquoise);
+    makeAccentToggle (midiEnableButton, tabLnf.get(), "MIDI Enable", kTurquoise);
     colourButton (midiEnableButton, kBlack, kBlack, juce::Colours::grey, kTurquoise);
     const bool midiOn = switchOn (PARAM_MIDI_ENABLED);
     midiEnableButton.setToggleState (midiOn, juce::dontSendNotification);
@@ -282,12 +277,12 @@ void WendrelixAudioProcessorEditor::setUpMidiSection()
     midiEnableButton.onClick = [this] { midiEnableClicked(); };
 
     fillBox (midiModeBox, { "Round Robin", "Pitch-Sorted Poly", "Polyphonic RR", "Poly-Alloc" });
-    styleBox (midiModeBox, baseLnf, kTurquoise, kTurquoise.darker (0.1f));
+    styleBox (midiModeBox, baseLnf.get(), kTurquoise, kTurquoise.darker (0.1f));
     const auto* mode = choiceParam (tree, PARAM_MIDI_MODE);
     showMidiMode (mode != nullptr ? mode->getIndex() : 0);
     midiModeBox.onChange = [this] { midiModeChosen(); };
 
-    stopModeLabel.setLookAndFeel (&stopArrowLnf);
+    stopModeLabel.setLookAndFeel (&stopArrowLnf.get());
     stopModeLabel.setFont (juce::Font (11.0f));
     stopModeLabel.setJustificationType (juce::Justification::centred);
     const auto* stop = choiceParam (tree, PARAM_MIDI_STOP_MODE);
@@ -296,7 +291,7 @@ void WendrelixAudioProcessorEditor::setUpMidiSection()
     stopPrevButton.setButtonText ("<");
     stopNextButton.setButtonText (">");
     for (auto* arrow : { &stopPrevButton, &stopNextButton })
-        arrow->setLookAndFeel (&stopArrowLnf);
+        arrow->setLookAndFeel (&stopArrowLnf.get());
     stopPrevButton.onClick = [this] { stepStopMode (-1); };
     stopNextButton.onClick = [this] { stepStopMode (+1); };
 

@@ -97,7 +97,7 @@ HeadHeaderBar::~HeadHeaderBar()
 void HeadHeaderBar::buildEnableButton (int h)
 {
     auto& b = enableButtons[h];
-    b.setLookAndFeel (&pillLnf);
+    b.setLookAndFeel (&pillLnf.get());
     b.setButtonText ("ON");
     b.setClickingTogglesState (true);
     setButtonColours (b, kBlack, kEnableOn, kBlack, kEnableOn);
@@ -114,7 +114,7 @@ void HeadHeaderBar::buildEnableButton (int h)
 void HeadHeaderBar::buildMidiButton (int h)
 {
     auto& b = midiButtons[h];
-    b.setLookAndFeel (&squareLedLnf);
+    b.setLookAndFeel (&squareLedLnf.get());
     b.setButtonText ("M");
     b.setClickingTogglesState (true);
     setButtonColours (b, kMidiOff, kMidiOn, kBlack, kBlack);
@@ -128,7 +128,7 @@ void HeadHeaderBar::buildMidiButton (int h)
 void HeadHeaderBar::buildSoloButton (int h)
 {
     auto& b = soloButtons[h];
-    b.setLookAndFeel (&pillLnf);
+    b.setLookAndFeel (&pillLnf.get());
     b.setButtonText ("S");
     b.setClickingTogglesState (true);
     setButtonColours (b, kBlack, kSoloOn, kBlack, kSoloOn);

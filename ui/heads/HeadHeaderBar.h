@@ -111,8 +111,9 @@ private:
     WendrelixAudioProcessor& processor;
 
     // Styles first: destroyed after every button that uses them.
-    SquareLedLnF squareLedLnf;
-    PillLookAndFeel pillLnf;
+    // Shared by every open editor's bar: they hold nothing of one bar.
+    juce::SharedResourcePointer<SquareLedLnF> squareLedLnf;
+    juce::SharedResourcePointer<PillLookAndFeel> pillLnf;
 
 public:
     // Open to the editor (it disables every "M" while MIDI is off) and to tests.

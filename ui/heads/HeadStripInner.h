@@ -148,7 +148,7 @@ public:
     bool individualModMode = false;   // false: global modulation, MOD controls greyed and veiled
     int hoverHead = -1;
 
-    TabLookAndFeel tabLnf;
+    juce::SharedResourcePointer<TabLookAndFeel> tabLnf;   // one for every open strip
     std::array<TabSelector, kNumHeads> tabSelectors;
 
     KnobColumn bpfFreqKnobs = column<LabelledKnob> ("BPF FREQ");

@@ -153,7 +153,7 @@ void HeadStripInner::buildFilterControls (int i)
     for (auto* knob : { &bpfFreqKnobs[k], &bpfQKnobs[k], &driveKnobs[k], &lfoDepthKnobs[k], &lfoRateKnobs[k] })
         addChildComponent (*knob);
 
-    setUpTabSwitch (lfoSyncButtons[k], "SYNC", tabLnf, c);
+    setUpTabSwitch (lfoSyncButtons[k], "SYNC", tabLnf.get(), c);
     setUpCaption (lfoRateLabels[k], "LFO RATE", c);
     setUpCaption (lfoWaveLabels[k], "LFO WAVE", c);
     fillCombo (lfoRateCombos[k], kNoteUnits);
@@ -179,8 +179,8 @@ void HeadStripInner::buildModControls (int i)
 
     modPhaseKnobs[k].slider.getProperties().set ("centerFill", true);
 
-    setUpTabSwitch (modSyncButtons[k], "SYNC", tabLnf, c);
-    setUpTabSwitch (fineDepthButtons[k], "FINE DEPTH", tabLnf, c);
+    setUpTabSwitch (modSyncButtons[k], "SYNC", tabLnf.get(), c);
+    setUpTabSwitch (fineDepthButtons[k], "FINE DEPTH", tabLnf.get(), c);
     setUpCaption (modRateLabels[k], "MOD RATE", c);
     fillCombo (modRateCombos[k], kNoteUnits);
     fillCombo (modWaveCombos[k], kWaveShapeNames);
@@ -271,7 +271,7 @@ void HeadStripInner::buildPhaseControls (int i)
 
     offsetLinked[i] = false;
     offsetLinkDelta[i] = 0.0f;
-    setUpToggle (offsetLinkButtons[k], juce::String::fromUTF8 ("\xe2\x80\x93"), &tabLnf,
+    setUpToggle (offsetLinkButtons[k], juce::String::fromUTF8 ("\xe2\x80\x93"), &tabLnf.get(),
                  juce::Colour (kLinkOffColour), c, juce::Colour (kLinkTextOffColour), c);
     addAndMakeVisible (offsetLinkButtons[k]);
 
@@ -283,7 +283,7 @@ void HeadStripInner::buildPhaseControls (int i)
 void HeadStripInner::setupPhaseToggle (juce::TextButton& button, const juce::String& text, int)
 {
     const auto c = tabColour (phaseTab);
-    setUpTabSwitch (button, text, tabLnf, c);
+    setUpTabSwitch (button, text, tabLnf.get(), c);
     button.onClick = [&button, c]
     {
         button.setColour (juce::TextButton::buttonColourId, button.getToggleState() ? c : juce::Colour (kBlack));
