@@ -2,8 +2,14 @@
 # The editor's cost in a host: the built VST3 bundle plays the default patch in
 # real time with its editor open on a virtual display, several runs in turn;
 # prints each run's CPU share outside the audio thread and their median, for
-# the editor shown and for the host's window unmapped. Wall-clock figures:
-# they move with the machine's load, so compare medians of runs made together.
+# the editor shown and for the host's window unmapped, and the same for the
+# host with an empty component in the editor's place and the editor never
+# created ("blank": what the host costs by itself). The editor's own share is
+# the difference of the medians. Each run also splits its share into the
+# message thread, the host's other threads and the plug-in's threads. The
+# four kinds of run take turns, so that the machine's load falls on all alike.
+# Wall-clock figures: they move with the machine's load, so compare medians of
+# runs made together.
 #
 #   bash bench/hosted-editor.sh [runs] [seconds]
 set -euo pipefail
@@ -14,15 +20,31 @@ seconds="${2:-10}"
 cmake --build build -j4 --target carrovane_hosted_run > /tmp/carrovane-hosted-editor-build.log 2>&1 \
     || { tail -30 /tmp/carrovane-hosted-editor-build.log; exit 1; }
 bundle="${CARROVANE_BUNDLE:-$(pwd)/build/builds/Carrovane_artefacts/Release/VST3/Carrovane.vst3}"
+modes=(editor blank unmapped blank-unmapped)
+out="$(mktemp)"
+trap 'rm -f "$out"' EXIT
 
-for mode in editor unmapped; do
-    shares=()
-    for ((i = 0; i < runs; ++i)); do
+for ((i = 0; i < runs; ++i)); do
+    for mode in "${modes[@]}"; do
         line="$(xvfb-run -a -s "-noreset -screen 0 1280x1024x24" \
-            build/bench/carrovane_hosted_run "$bundle" default "$mode" "$seconds" 2>/dev/null | grep '^editor')"
+            build/bench/carrovane_hosted_run "$bundle" default "$mode" "$seconds" 2>/dev/null \
+            | grep -E '^(editor|blank) ')"
         echo "$line"
-        shares+=("$(echo "$line" | sed -E 's/.*= ([0-9.]+) % of one core.*/\1/')")
+        echo "$mode|$line" >> "$out"
     done
-    median="$(printf '%s\n' "${shares[@]}" | sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }')"
-    echo "$mode: median $median % of one core over $runs runs"
+done
+
+median() { sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+field() { grep "^$1|" "$out" | sed -E "s/.*$2.*/\1/" | median; }
+hostOwn() { grep "^$1|" "$out" | sed -E "s/.*message thread ([0-9.]+) %, host's other threads ([0-9.]+) %.*/\1 \2/" \
+    | awk '{ print $1 + $2 }' | median; }
+for shown in editor unmapped; do
+    blank=blank; [[ $shown == unmapped ]] && blank=blank-unmapped
+    total="$(field "$shown" '= ([0-9.]+) % of one core')"
+    own="$(field "$shown" "plug-in's threads ([0-9.]+) %")"
+    host="$(hostOwn "$blank")"
+    closed="$(field "$blank" "plug-in's threads ([0-9.]+) %")"
+    awk -v m="$shown" -v r="$runs" -v t="$total" -v o="$own" -v h="$host" -v c="$closed" 'BEGIN {
+        printf "%s: median %.1f %% of one core over %d runs outside the audio thread; the host by itself (blank runs: message thread and its own threads) %.1f %%; the plug-in'"'"'s share %.1f %% (its own threads %.1f %%; with no editor open they take %.1f %%)\n",
+            m == "editor" ? "shown" : m, t, r, h, t - h, o, c }'
 done

@@ -2,19 +2,32 @@
 // thread of its own (paced like a sound card, 48 kHz in blocks of 128) while
 // its editor is open in a host window, shown or with the host's window
 // unmapped. Prints the CPU time outside the audio thread (the message thread
-// and whatever else the process runs) as a share of one core. Needs a display
-// (a virtual one will do).
+// and whatever else the process runs) as a share of one core, and how it
+// splits: the message thread (which runs the host's and the plug-in's
+// callbacks alike), the host's own other threads, and the threads the
+// plug-in started (its copy of the framework's timer thread). With "blank"
+// the editor is never created and an empty component of its size stands in
+// its place: what the host costs by itself. Needs a display (a virtual one
+// will do).
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
 #include <thread>
 
 namespace
@@ -32,6 +45,48 @@ double threadCpuSeconds()
     timespec t {};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
     return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
+}
+
+// Each thread's CPU seconds so far (user and system), by thread id.
+std::map<int, double> threadCpuTimes()
+{
+    std::map<int, double> times;
+    static const double ticks = (double) sysconf (_SC_CLK_TCK);
+    if (auto* dir = opendir ("/proc/self/task"))
+    {
+        while (auto* entry = readdir (dir))
+        {
+            const int tid = std::atoi (entry->d_name);
+            if (tid <= 0)
+                continue;
+            std::ifstream in ("/proc/self/task/" + std::string (entry->d_name) + "/stat");
+            std::string line;
+            std::getline (in, line);
+            // The name in parentheses may hold spaces; the fields after it are
+            // state, ppid, ..., utime (12th) and stime (13th).
+            const auto close = line.rfind (')');
+            if (close == std::string::npos)
+                continue;
+            std::istringstream fields (line.substr (close + 2));
+            std::string field;
+            double user = 0.0, system = 0.0;
+            for (int i = 1; fields >> field && i <= 13; ++i)
+            {
+                if (i == 12)
+                    user = std::atof (field.c_str());
+                else if (i == 13)
+                    system = std::atof (field.c_str());
+            }
+            times[tid] = (user + system) / ticks;
+        }
+        closedir (dir);
+    }
+    return times;
+}
+
+int currentThreadId()
+{
+    return (int) syscall (SYS_gettid);
 }
 
 // The plug-in brings its own copy of the framework, which sets the display's
@@ -72,6 +127,7 @@ struct Span : juce::Timer
             wallStart = now;
             cpuStart = processCpuSeconds();
             audioStart = audio.load();
+            threadsStart = threadCpuTimes();
         }
         else if (measuring && now >= endMs)
         {
@@ -79,6 +135,7 @@ struct Span : juce::Timer
             wall = (now - wallStart) / 1000.0;
             cpu = processCpuSeconds() - cpuStart;
             audioCpu = audio.load() - audioStart;
+            threadsEnd = threadCpuTimes();
             juce::MessageManager::getInstance()->stopDispatchLoop();
         }
     }
@@ -88,10 +145,45 @@ struct Span : juce::Timer
     bool measuring = false;
     double wallStart = 0.0, cpuStart = 0.0, audioStart = 0.0;
     double wall = 0.0, cpu = 0.0, audioCpu = 0.0;
+    std::map<int, double> threadsStart, threadsEnd;
+};
+
+// A thread's CPU seconds over the span, from the per-thread counters (whose
+// resolution is the kernel's clock tick).
+struct Split
+{
+    double message = 0.0, hostOther = 0.0, plugin = 0.0;
+
+    Split (const Span& span, int audioThread, const std::set<int>& hostThreads)
+    {
+        const int messageThread = (int) getpid();
+        for (const auto& [tid, end] : span.threadsEnd)
+        {
+            const auto start = span.threadsStart.find (tid);
+            const double used = end - (start != span.threadsStart.end() ? start->second : 0.0);
+            if (tid == messageThread)
+                message += used;
+            else if (tid == audioThread)
+                continue;
+            else if (hostThreads.count (tid) != 0)
+                hostOther += used;
+            else
+                plugin += used;
+        }
+    }
 };
 } // namespace
 
-int runWithEditor (juce::AudioPluginInstance& plugin, double seconds, bool unmapped)
+std::set<int> threadIds()
+{
+    std::set<int> ids;
+    for (const auto& entry : threadCpuTimes())
+        ids.insert (entry.first);
+    return ids;
+}
+
+int runWithEditor (juce::AudioPluginInstance& plugin, double seconds, bool unmapped, bool blank,
+                   const std::set<int>& hostThreads)
 {
     constexpr double rate = 48000.0;
     constexpr int block = 128;
@@ -100,8 +192,10 @@ int runWithEditor (juce::AudioPluginInstance& plugin, double seconds, bool unmap
 
     std::atomic<bool> stop { false };
     std::atomic<double> audioCpu { 0.0 };
+    std::atomic<int> audioThread { 0 };
     std::thread audio ([&]
     {
+        audioThread.store (currentThreadId());
         juce::AudioBuffer<float> buffer (2, block);
         juce::MidiBuffer midi;
         juce::Random random (1);
@@ -124,9 +218,23 @@ int runWithEditor (juce::AudioPluginInstance& plugin, double seconds, bool unmap
     tolerateDisplayErrors();
     {
         HostWindow window;
-        if (auto* editor = plugin.createEditorIfNeeded())
+        juce::AudioProcessorEditor* editor = nullptr;
+        if (blank)
         {
+            struct Blank : juce::Component
+            {
+                Blank() { setOpaque (true); }
+                void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+            };
+            auto* stand = new Blank;
+            stand->setSize (924, 677); // the editor's size
+            window.setContentOwned (stand, true);
+        }
+        else if ((editor = plugin.createEditorIfNeeded()) != nullptr)
             window.setContentOwned (editor, true);
+
+        if (blank || editor != nullptr)
+        {
             window.setTopLeftPosition (20, 20);
             window.setVisible (true);
             if (unmapped)
@@ -140,10 +248,14 @@ int runWithEditor (juce::AudioPluginInstance& plugin, double seconds, bool unmap
             juce::MessageManager::getInstance()->runDispatchLoop();
 
             const double outside = span.cpu - span.audioCpu;
-            std::printf ("editor %s: %.1f s, outside the audio thread %.2f CPU-s = %.1f %% of one core; "
+            const Split split (span, audioThread.load(), hostThreads);
+            const auto share = [&span] (double s) { return 100.0 * s / span.wall; };
+            std::printf ("%s %s: %.1f s, outside the audio thread %.2f CPU-s = %.1f %% of one core "
+                         "(message thread %.1f %%, host's other threads %.1f %%, plug-in's threads %.1f %%); "
                          "audio thread %.1f %%\n",
-                         unmapped ? "unmapped" : "shown", span.wall, outside, 100.0 * outside / span.wall,
-                         100.0 * span.audioCpu / span.wall);
+                         blank ? "blank" : "editor", unmapped ? "unmapped" : "shown", span.wall, outside,
+                         share (outside), share (split.message), share (split.hostOther), share (split.plugin),
+                         share (span.audioCpu));
             window.clearContentComponent();
         }
         else

@@ -7,9 +7,12 @@
 //   carrovane_hosted_run <bundle> <default|full> <measured blocks>
 //
 // With "editor" or "unmapped" in place of the block count it plays in real time
-// instead, with the editor open (HostedEditorRun.cpp), for the seconds given:
+// instead, with the editor open (HostedEditorRun.cpp), for the seconds given;
+// "blank" and "blank-unmapped" do the same with an empty component of the
+// editor's size in the host's window and the editor never created, which is
+// what the host costs by itself:
 //
-//   carrovane_hosted_run <bundle> <default|full> <editor|unmapped> <seconds>
+//   carrovane_hosted_run <bundle> <default|full> <editor|unmapped|blank|blank-unmapped> <seconds>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
@@ -20,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 
 namespace
 {
@@ -81,7 +85,9 @@ void setFullPatch (Setter& s)
 }
 } // namespace
 
-int runWithEditor (juce::AudioPluginInstance& plugin, double seconds, bool unmapped);
+int runWithEditor (juce::AudioPluginInstance& plugin, double seconds, bool unmapped, bool blank,
+                   const std::set<int>& hostThreads);
+std::set<int> threadIds();
 
 int main (int argc, char** argv)
 {
@@ -91,6 +97,18 @@ int main (int argc, char** argv)
         return 2;
     }
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    // The host's own timer thread starts (from the message loop) before the
+    // plug-in is loaded, so that every thread that appears later is one the
+    // plug-in started.
+    struct Nothing : juce::Timer
+    {
+        void timerCallback() override {}
+    } nothing;
+    nothing.startTimer (1000);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    nothing.stopTimer();
+    const auto hostThreads = threadIds();
     const juce::String bundle (argv[1]);
     const juce::String patch (argv[2]);
     const int measured = juce::String (argv[3]).getIntValue();
@@ -123,8 +141,9 @@ int main (int argc, char** argv)
         return 1;
 
     const juce::String mode (argv[3]);
-    if (mode == "editor" || mode == "unmapped")
-        return runWithEditor (*plugin, argc > 4 ? juce::String (argv[4]).getDoubleValue() : 10.0, mode == "unmapped");
+    if (mode == "editor" || mode == "unmapped" || mode == "blank" || mode == "blank-unmapped")
+        return runWithEditor (*plugin, argc > 4 ? juce::String (argv[4]).getDoubleValue() : 10.0,
+                              mode.endsWith ("unmapped"), mode.startsWith ("blank"), hostThreads);
 
     plugin->setPlayConfigDetails (2, 2, kRate, kBlock);
     plugin->prepareToPlay (kRate, kBlock);
