@@ -6,7 +6,9 @@
 # host with an empty component in the editor's place and the editor never
 # created ("blank": what the host costs by itself). The editor's own share is
 # the difference of the medians. Each run also splits its share into the
-# message thread, the host's other threads and the plug-in's threads. The
+# message thread, the host's other threads and the plug-in's threads, and
+# counts each one's wake-ups per second, the steadier figure on a busy machine
+# (each wake-up is a context switch whose price moves with the load). The
 # four kinds of run take turns, so that the machine's load falls on all alike.
 # Wall-clock figures: they move with the machine's load, so compare medians of
 # runs made together.
@@ -47,4 +49,8 @@ for shown in editor unmapped; do
     awk -v m="$shown" -v r="$runs" -v t="$total" -v o="$own" -v h="$host" -v c="$closed" 'BEGIN {
         printf "%s: median %.1f %% of one core over %d runs outside the audio thread; the host by itself (blank runs: message thread and its own threads) %.1f %%; the plug-in'"'"'s share %.1f %% (its own threads %.1f %%; with no editor open they take %.1f %%)\n",
             m == "editor" ? "shown" : m, t, r, h, t - h, o, c }'
+    wm="$(field "$shown" 'wake-ups per second: message thread ([0-9]+)')"
+    wb="$(field "$blank" 'wake-ups per second: message thread ([0-9]+)')"
+    wp="$(field "$shown" "host's other threads [0-9]+, plug-in's threads ([0-9]+)")"
+    echo "    wake-ups per second (medians): message thread $wm (blank $wb), plug-in's threads $wp"
 done

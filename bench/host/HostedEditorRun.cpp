@@ -47,10 +47,19 @@ double threadCpuSeconds()
     return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
 }
 
-// Each thread's CPU seconds so far (user and system), by thread id.
-std::map<int, double> threadCpuTimes()
+// Each thread's CPU seconds so far (user and system) and the times it went
+// to sleep waiting (each one a wake-up later), by thread id. On a busy
+// machine the wake-ups are the steadier figure: each costs a context switch
+// whose price moves with the load.
+struct ThreadUse
 {
-    std::map<int, double> times;
+    double seconds = 0.0;
+    long sleeps = 0;
+};
+
+std::map<int, ThreadUse> threadCpuTimes()
+{
+    std::map<int, ThreadUse> times;
     static const double ticks = (double) sysconf (_SC_CLK_TCK);
     if (auto* dir = opendir ("/proc/self/task"))
     {
@@ -77,7 +86,12 @@ std::map<int, double> threadCpuTimes()
                 else if (i == 13)
                     system = std::atof (field.c_str());
             }
-            times[tid] = (user + system) / ticks;
+            long sleeps = 0;
+            std::ifstream status ("/proc/self/task/" + std::string (entry->d_name) + "/status");
+            for (std::string row; std::getline (status, row);)
+                if (row.rfind ("voluntary_ctxt_switches:", 0) == 0)
+                    sleeps = std::atol (row.c_str() + row.find (':') + 1);
+            times[tid] = { (user + system) / ticks, sleeps };
         }
         closedir (dir);
     }
@@ -145,7 +159,7 @@ struct Span : juce::Timer
     bool measuring = false;
     double wallStart = 0.0, cpuStart = 0.0, audioStart = 0.0;
     double wall = 0.0, cpu = 0.0, audioCpu = 0.0;
-    std::map<int, double> threadsStart, threadsEnd;
+    std::map<int, ThreadUse> threadsStart, threadsEnd;
 };
 
 // A thread's CPU seconds over the span, from the per-thread counters (whose
@@ -153,6 +167,7 @@ struct Span : juce::Timer
 struct Split
 {
     double message = 0.0, hostOther = 0.0, plugin = 0.0;
+    long messageWakes = 0, hostOtherWakes = 0, pluginWakes = 0;
 
     Split (const Span& span, int audioThread, const std::set<int>& hostThreads)
     {
@@ -160,15 +175,17 @@ struct Split
         for (const auto& [tid, end] : span.threadsEnd)
         {
             const auto start = span.threadsStart.find (tid);
-            const double used = end - (start != span.threadsStart.end() ? start->second : 0.0);
+            const bool known = start != span.threadsStart.end();
+            const double used = end.seconds - (known ? start->second.seconds : 0.0);
+            const long wakes = end.sleeps - (known ? start->second.sleeps : 0);
             if (tid == messageThread)
-                message += used;
+                message += used, messageWakes += wakes;
             else if (tid == audioThread)
                 continue;
             else if (hostThreads.count (tid) != 0)
-                hostOther += used;
+                hostOther += used, hostOtherWakes += wakes;
             else
-                plugin += used;
+                plugin += used, pluginWakes += wakes;
         }
     }
 };
@@ -252,10 +269,12 @@ int runWithEditor (juce::AudioPluginInstance& plugin, double seconds, bool unmap
             const auto share = [&span] (double s) { return 100.0 * s / span.wall; };
             std::printf ("%s %s: %.1f s, outside the audio thread %.2f CPU-s = %.1f %% of one core "
                          "(message thread %.1f %%, host's other threads %.1f %%, plug-in's threads %.1f %%); "
-                         "audio thread %.1f %%\n",
+                         "audio thread %.1f %%; wake-ups per second: message thread %.0f, host's other threads "
+                         "%.0f, plug-in's threads %.0f\n",
                          blank ? "blank" : "editor", unmapped ? "unmapped" : "shown", span.wall, outside,
                          share (outside), share (split.message), share (split.hostOther), share (split.plugin),
-                         share (span.audioCpu));
+                         share (span.audioCpu), (double) split.messageWakes / span.wall,
+                         (double) split.hostOtherWakes / span.wall, (double) split.pluginWakes / span.wall);
             window.clearContentComponent();
         }
         else
