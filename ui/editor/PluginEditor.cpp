@@ -63,8 +63,9 @@ WendrelixAudioProcessorEditor::WendrelixAudioProcessorEditor (WendrelixAudioProc
 
     restoreHeadTabs();
 
-    scope.setProcessor (&processorRef);
-    spectrum.setProcessor (&processorRef);
+    // The views refresh on the editor's tick, so their own timers never start.
+    scope.processor = &processorRef;
+    spectrum.processor = &processorRef;
 
     syncControlsFromParameters();
     resized();

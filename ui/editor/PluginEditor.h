@@ -2,7 +2,7 @@
 // The plug-in's editor window: global controls, head columns, disk, scope and
 // spectrum laid out at fixed positions in a 924 x 677 pane that a viewport
 // scrolls when the window is smaller, refreshed from the processor by a 60 Hz
-// timer. Message thread only. Its implementation is split by concern into the
+// tick that the display's refresh drives. Message thread only. Its implementation is split by concern into the
 // PluginEditor*.cpp files of this folder.
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -100,7 +100,9 @@ public:
     void midiModeChosen();
     void stepStopMode (int direction);
 
-    // One refresh tick (the 60 Hz timer's callback).
+    // One refresh tick. The display's refresh calls it sixty times a second;
+    // the timer stands in until a window's refresh arrives, and on a display
+    // that refreshes slower than kSlowestRefreshMs.
     void timerCallback() override;
 
     // "RND" and the "R" of tab 0..5 (PHASE .. EQ): new random values, then a resync.
@@ -276,6 +278,19 @@ public:
     std::unique_ptr<ComboBoxAttachment> loopRateAttachment, modWaveAttachment, modRateAttachment;
 
     TickParameters tickParams { processorRef.apvts };
+
+    // ---- The tick's clock (PluginEditorRefresh.cpp) ----
+    // The framework repaints a window on the display's refresh whatever the
+    // plug-in does; ticking on that same wake-up, instead of on timers of our
+    // own (the editor's, the scope's and the spectrum's), wakes the process
+    // once per refresh and draws what the tick marked in the same pass.
+    static constexpr double kTickMs = 1000.0 / 60.0;
+    static constexpr double kTickSlackMs = 2.0;          // a refresh this early still ticks
+    static constexpr double kSlowestRefreshMs = 25.0;    // slower than this, the timer ticks
+    void displayRefreshed();
+    void parentHierarchyChanged() override;
+    double lastRefreshAt = -1.0e9, nextTickAt = 0.0;
+    unsigned tickCount = 0;
     juce::Colour mtsShownColour;            // the MTS label's text colour as last set by the tick
     float diskAngle = 0.0f;
     float headLevelSnapL[kNumHeads] {};
@@ -304,4 +319,7 @@ private:
     std::unique_ptr<juce::FileChooser> presetFolderChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WendrelixAudioProcessorEditor)
+
+    // Last, so that it goes first: no refresh reaches a half-destroyed editor.
+    juce::VBlankAttachment displayRefresh { this, [this] { displayRefreshed(); } };
 };

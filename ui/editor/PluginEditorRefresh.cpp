@@ -1,6 +1,6 @@
 // The editor's 60 Hz refresh from the processor (display values written by
-// the audio thread, parameters changed by the host or MIDI) and the resync of
-// parameter-driven controls after a bulk change. Message thread; the values
+// the audio thread, parameters changed by the host or MIDI), the clock that
+// drives it, and the resync of parameter-driven controls after a bulk change. Message thread; the values
 // read here are the processor's atomics, loaded whole with relaxed ordering.
 #include "ui/editor/PluginEditor.h"
 
@@ -32,12 +32,49 @@ juce::AudioParameterChoice* choiceParam (juce::AudioProcessorValueTreeState& tre
 }
 } // namespace
 
+void WendrelixAudioProcessorEditor::displayRefreshed()
+{
+    const double now = juce::Time::getMillisecondCounterHiRes();
+    const double sincePrevious = now - lastRefreshAt;
+    lastRefreshAt = now;
+    if (isTimerRunning())
+    {
+        // Two refreshes in a row close enough together take over from the timer.
+        if (sincePrevious > kSlowestRefreshMs)
+            return;
+        stopTimer();
+        nextTickAt = now;
+    }
+    // Sixty ticks a second on average at any refresh rate from 40 Hz up; after
+    // a stall the rhythm starts again instead of catching up in a burst.
+    if (now < nextTickAt - kTickSlackMs)
+        return;
+    nextTickAt = now - nextTickAt > kTickMs ? now + kTickMs : nextTickAt + kTickMs;
+    timerCallback();
+}
+
+void WendrelixAudioProcessorEditor::parentHierarchyChanged()
+{
+    // Another window (or none): the timer ticks until its refresh arrives.
+    if (! isTimerRunning())
+        startTimerHz (60);
+}
+
 void WendrelixAudioProcessorEditor::timerCallback()
 {
-    // Nobody sees a minimised or hidden window: nothing is read or drawn, the
-    // timer slows down until it is seen again, and that first tick catches up.
+    // Nobody sees a minimised or hidden window: nothing is read or drawn (a
+    // running timer slows down) until it is seen again, and that first tick
+    // catches up.
     if (! ScreenPresence::paceTimer (*this, *this, 60))
         return;
+
+    // The scope and the spectrum follow on every second and every third tick
+    // (30 and 20 Hz) rather than on timers of their own.
+    ++tickCount;
+    if (tickCount % 2 == 0)
+        scope.refresh();
+    if (tickCount % 3 == 1)
+        spectrum.refresh();
 
     diskAngle = finiteOrZero (processorRef.loopPhase.load (relaxed)) * 6.2831855f;
 
