@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <limits>
 
 namespace
@@ -421,4 +422,229 @@ TEST (DiskVisualizer, StillPartsAreDrawnAnewOnlyWhenTheSizeChanges)
     const auto top = dense.getPixelAt (256, (int) std::lround (256.0f - 2.0f * 0.82f * 0.44f * 256.0f));
     EXPECT_GT (top.getRed(), 220);
     EXPECT_LT (top.getGreen(), 110);
+}
+
+namespace
+{
+// The disk drawn shape by shape through the framework's renderer, as the view
+// drew it before it composed its frame in its own pixels: the picture the view
+// must keep.
+void paintReference (const DiskVisualizer& v, juce::Graphics& g, float w, float h)
+{
+    const auto polarAt = [] (float cx, float cy, float r, float a) { return juce::Point<float> (cx + r * std::cos (a), cy + r * std::sin (a)); };
+    const auto circleAt = [] (float cx, float cy, float r) { return juce::Rectangle<float> (cx - r, cy - r, 2 * r, 2 * r); };
+    const float cx = 0.5f * w, cy = 0.5f * h, R = 0.44f * std::min (w, h), Rp = 0.62f * R, Rh = 0.82f * R;
+
+    g.setColour (juce::Colour (0xff0e1020));
+    g.fillEllipse (circleAt (cx, cy, R));
+    g.setColour (juce::Colour (0xff282050));
+    g.drawEllipse (circleAt (cx, cy, R), 2.0f);
+    g.setColour (juce::Colour (0xff141628));
+    g.fillEllipse (circleAt (cx, cy, Rp));
+    const float step = (Rp - 0.18f * R) / 18.0f;
+    for (int j = 0; j < 18; ++j)
+    {
+        g.setColour ((j % 2) == 0 ? juce::Colour (64, 52, 17) : juce::Colour (40, 28, 9));
+        g.drawEllipse (circleAt (cx, cy, 0.18f * R + (float) j * step + 0.5f * step), 0.5f * step);
+    }
+    g.setColour (juce::Colour (0xff5040a0));
+    g.drawEllipse (circleAt (cx, cy, Rp), 2.5f);
+    g.setColour (juce::Colour (0xff141628));
+    g.fillEllipse (circleAt (cx, cy, 0.13f * R));
+    g.setColour (juce::Colour (0xff5040a0));
+    g.drawEllipse (circleAt (cx, cy, 0.13f * R), 1.5f);
+    g.setColour (juce::Colour (0xff80e8ff));
+    g.fillEllipse (circleAt (cx, cy, 3.5f));
+
+    juce::Path shapes;
+    for (int j = 0; j < 24; ++j)
+    {
+        const float a = v.rotation + (float) j * (kPi / 12.0f);
+        shapes.addLineSegment ({ polarAt (cx, cy, 0.2f * R, a), polarAt (cx, cy, 0.96f * Rp, a) }, 1.0f);
+    }
+    g.setColour (juce::Colour (0xffb030c0));
+    g.fillPath (shapes);
+    for (const auto& [radius, colour] : { std::pair (6.0f, juce::Colour (0xffcc40d0).withAlpha (0.28f)),
+                                          std::pair (3.5f, juce::Colour (0xffe060f0)) })
+    {
+        shapes.clear();
+        for (int j = 0; j < 8; ++j)
+        {
+            const auto c = polarAt (cx, cy, 0.88f * Rp, v.rotation + (float) j * (kPi / 4.0f));
+            shapes.addEllipse (circleAt (c.x, c.y, radius));
+        }
+        g.setColour (colour);
+        g.fillPath (shapes);
+    }
+
+    for (int j = 0; j < DiskVisualizer::kDiskRingSize && ! v.showWaveform; ++j)
+    {
+        const float value = v.ring[(v.ringWriteIndex - j + 360) % 360];
+        const float m = (value < -1.0f || value > 1.0f) ? 1.0f : std::abs (value);
+        const float a = 0.95f * m;
+        if (! (a >= 0.01f))
+            continue;
+        const float theta = (float) j * kPi / 180.0f - kPi / 2;
+        const juce::Line<float> seg (polarAt (cx, cy, Rh, theta - 0.0095993f), polarAt (cx, cy, Rh, theta + 0.0095993f));
+        for (const auto& [alpha, thickness] : { std::pair (0.25f, 18.0f), std::pair (0.45f, 9.0f), std::pair (1.0f, 2.5f) })
+        {
+            g.setColour (meterRampColour (m).withAlpha (alpha * a));
+            g.drawLine (seg, thickness);
+        }
+    }
+
+    g.setFont (juce::Font (7.0f));
+    for (int k = 0; k < DiskVisualizer::kHeads; ++k)
+    {
+        const float gain = v.headGain[k], b = v.headBrightness[k];
+        const bool lit = gain > 0.02f && v.headEnabled[k];
+        const float l = lit ? 3.5f + 4.0f * gain : 3.0f, H = lit ? 1.6f * l : 4.8f;
+        const auto tap = [&] (float angle, juce::Colour c, float top)
+        {
+            juce::Path body, outline;
+            body.addRoundedRectangle (-l, top, 2.0f * l, H, 1.0f);
+            juce::PathStrokeType (0.9f).createStrokedPath (outline, body);
+            const auto P = polarAt (cx, cy, Rh, angle);
+            const auto place = juce::AffineTransform::rotation (angle + kPi / 2).translated (P);
+            if (! lit)
+            {
+                g.setColour (juce::Colour (0xff2a2030).withAlpha (0.4f));
+                g.fillPath (body, place);
+                return;
+            }
+            g.setColour (c.withAlpha (0.12f + 0.2f * b));
+            g.fillEllipse (circleAt (P.x, P.y, 8.0f * gain + 5.0f + 12.0f * b));
+            g.setColour (juce::Colour (0xff0a0c14));
+            g.fillPath (body, place);
+            g.setColour (c.withMultipliedBrightness (0.55f * b + 0.55f).withAlpha (0.9f));
+            g.fillPath (body, place);
+            g.setColour (c.withAlpha (0.45f * b + 0.5f));
+            g.fillPath (outline, place);
+        };
+        tap (v.tapAngleR[k], juce::Colour (0xff00c8e0), -H);
+        tap (v.tapAngleL[k], juce::Colour (0xffb040e0), 0.0f);
+        if (lit)
+        {
+            const auto pos = polarAt (cx, cy, Rh + H + 7.0f, v.labelAngle[k]);
+            g.setColour (juce::Colours::white.withAlpha (0.8f));
+            g.drawText (juce::String (k + 1), juce::Rectangle<int> ((int) pos.x - 9, (int) pos.y - 5, 18, 10),
+                        juce::Justification::centred, false);
+        }
+    }
+
+    const juce::Colour orange (0xffff6020);
+    const float s = v.inputLevel < 0.0f ? 0.0f : (v.inputLevel > 1.0f ? 1.0f : std::sqrt (v.inputLevel));
+    const float hw = 4.0f + 3.0f * s;
+    for (const auto& [baseY, apexY] : { std::pair (cy - R - 7.0f, cy - R), std::pair (cy - Rp + 7.0f, cy - Rp) })
+    {
+        juce::Path tri;
+        tri.addTriangle (cx - hw, baseY, cx + hw, baseY, cx, apexY);
+        g.setColour (orange.withAlpha (0.1f + 0.25f * s));
+        g.fillPath (tri, juce::AffineTransform::scale (1.5f, 1.5f, cx, apexY));
+        g.setColour (orange.withMultipliedBrightness (0.45f + 0.65f * s).withAlpha (0.5f + 0.5f * s));
+        g.fillPath (tri);
+    }
+    const float phi = (v.pivotPhase - std::floor (v.pivotPhase)) * 2 * kPi - kPi / 2;
+    const auto P = polarAt (cx, cy, R - 4.0f, phi);
+    juce::Path pivot;
+    pivot.addTriangle (-4.5f, 0.0f, 4.5f, 0.0f, 0.0f, 7.0f);
+    pivot.applyTransform (juce::AffineTransform::rotation (phi + kPi / 2).translated (P));
+    for (const auto& [alpha, grow] : { std::pair (0.18f, 2.5f), std::pair (0.45f, 1.4f), std::pair (0.9f, 1.0f) })
+    {
+        g.setColour (juce::Colour (0xffffa020).withAlpha (alpha));
+        g.fillPath (pivot, juce::AffineTransform::scale (grow, grow, P.x, P.y));
+    }
+    g.setColour (juce::Colour (0xffffd080).withAlpha (0.7f));
+    g.strokePath (pivot, juce::PathStrokeType (0.8f));
+
+    const auto dot = polarAt (cx, cy, R + 8.0f, v.labelAngle[juce::jlimit (0, 7, v.selectedHead)]);
+    for (const auto& [radius, colour] : { std::pair (7.0f, juce::Colour (0xff00c8e0).withAlpha (0.22f)),
+                                          std::pair (4.5f, juce::Colour (0xff00c8e0).withAlpha (0.55f)),
+                                          std::pair (2.5f, juce::Colour (0xff80e8ff)) })
+    {
+        g.setColour (colour);
+        g.fillEllipse (circleAt (dot.x, dot.y, radius));
+    }
+}
+} // namespace
+
+TEST (DiskVisualizer, FrameMatchesTheShapeByShapeDrawingWhileHeadsMove)
+{
+    // A minute of a busy disk, sampled: heads swept by a sine each, glowing as the
+    // dots pass, the ring filling, input level and pivot moving; painted opaque
+    // over a backdrop as in the editor, and on its own, at real size and on a
+    // display of twice the density.
+    const juce::Colour backdrop (0xff181a2c);
+    struct Worst { int max = 0, over8 = 0, over24 = 0; };
+    for (const bool opaque : { true, false })
+        for (const float scale : { 1.0f, 2.0f })
+        {
+            SCOPED_TRACE ((opaque ? "opaque, scale " : "on its own, scale ") + std::to_string (scale));
+            DiskVisualizer view;
+            if (opaque)
+                view.paintBackdrop = [backdrop] (juce::Graphics& g) { g.fillAll (backdrop); };
+            view.setSize (256, 256);
+            const int device = juce::roundToInt (256 * scale);
+            Worst worst;
+            for (int frame = 0; frame < 24; ++frame)
+            {
+                const float t = (float) frame * 0.37f;
+                Input in;
+                in.rotation = 0.61f * t;
+                in.spread = 0.85f;
+                in.pivot = 0.05f * t;
+                in.skew = 0.2f;
+                in.perHeadMode = true;
+                in.inputLevel = 0.5f + 0.5f * std::sin (1.3f * t);
+                for (int k = 0; k < DiskVisualizer::kHeads; ++k)
+                {
+                    in.modPhase[k] = std::fmod (0.11f * t + 0.13f * (float) k, 1.0f);
+                    in.modDepth[k] = 0.3f;
+                    in.modWave[k] = 0;
+                    in.offsetL[k] = 0.4f;
+                    in.offsetR[k] = -0.3f * (float) (k % 3);
+                    in.gain[k] = k == 6 ? 0.0f : 0.3f + 0.1f * (float) k;
+                    in.enabled[k] = k != 2;
+                    in.levelL[k] = 0.2f + 0.1f * std::sin (t + (float) k);
+                }
+                for (int j = 0; j < DiskVisualizer::kDiskRingSize; ++j)
+                    in.ring[j] = 1.2f * std::sin (0.05f * (float) j + t);
+                in.ringWriteIndex = (frame * 7) % 360;
+                view.updateModel (in);
+                view.selectedHead = frame % 8;
+                view.showWaveform = false;
+
+                juce::Image drawn (juce::Image::ARGB, device, device, true), reference (juce::Image::ARGB, device, device, true);
+                {
+                    juce::Graphics g (drawn);
+                    g.fillAll (backdrop);
+                    g.addTransform (juce::AffineTransform::scale (scale));
+                    view.paint (g);
+                }
+                {
+                    juce::Graphics g (reference);
+                    g.fillAll (backdrop);
+                    g.addTransform (juce::AffineTransform::scale (scale));
+                    paintReference (view, g, 256.0f, 256.0f);
+                }
+                for (int y = 0; y < device; ++y)
+                    for (int x = 0; x < device; ++x)
+                    {
+                        const auto p = drawn.getPixelAt (x, y), q = reference.getPixelAt (x, y);
+                        const int d = std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                                  std::abs (p.getBlue() - q.getBlue()) });
+                        worst.max = std::max (worst.max, d);
+                        worst.over8 += d > 8 ? 1 : 0;
+                        worst.over24 += d > 24 ? 1 : 0;
+                    }
+            }
+            // Glows are worked out per pixel against the renderer's polygon of a
+            // circle, and the ring's raster rounds its blends its own way: rim
+            // pixels move by a few levels. A glow a pixel too wide, a glyph or a
+            // spoke a pixel off, or a layer drawn in another order shows as
+            // hundreds of pixels off by 25 and more.
+            EXPECT_LE (worst.max, 16);
+            EXPECT_LE (worst.over8, 40);
+            EXPECT_EQ (worst.over24, 0);
+        }
 }

@@ -1,5 +1,6 @@
 #include "ui/controls/DiskVisualizer.h"
 
+#include "ui/controls/DiskPixels.h"
 #include "ui/controls/Palette.h"
 
 #include <algorithm>
@@ -206,55 +207,32 @@ void DiskVisualizer::paint (juce::Graphics& g)
         paintBackground (bg, cx, cy, R);
         backgroundRebuilt = true;
     }
-    if (paintBackdrop)
+    // The frame is composed in an image of its own, starting from a copy of the
+    // still parts, so the ring, glows and glyphs are blended straight into its
+    // pixels, and it is copied out at once. With a backdrop it is opaque.
+    if (! frame.isValid() || frame.getBounds() != background.getBounds() || frame.getFormat() != background.getFormat())
+        frame = juce::Image (background.getFormat(), deviceW, deviceH, false);
+    disk_pixels::copy (juce::Image::BitmapData (frame, juce::Image::BitmapData::writeOnly),
+                       juce::Image::BitmapData (background, juce::Image::BitmapData::readOnly));
     {
-        // Opaque: the frame is composed in an image of its own, starting from a
-        // copy of the still parts, so the ring is blended straight into it rather
-        // than through a layer of its own, and the frame is copied out at once.
-        if (! frame.isValid() || frame.getBounds() != background.getBounds())
-            frame = juce::Image (juce::Image::RGB, deviceW, deviceH, false);
-        {
-            juce::Graphics fg (frame);
-            fg.drawImageAt (background, 0, 0);
-            fg.addTransform (juce::AffineTransform::scale (scale));
-            paintTurning (fg, cx, cy, R);
-            if (showWaveform)
-                paintWave (fg, cx, cy, 0.82f * R);
-        }
-        if (! showWaveform)
-            ringRaster.paintInto (frame, W, H, scale, ring, ringWriteIndex);
-        {
-            juce::Graphics fg (frame);
-            fg.addTransform (juce::AffineTransform::scale (scale));
-            paintHeads (fg, cx, cy, 0.82f * R);
-            paintMarkers (fg, cx, cy, R);
-        }
-        if (scale == 1.0f)
-            g.drawImageAt (frame, 0, 0);
-        else
-            g.drawImageTransformed (frame, juce::AffineTransform::scale (1.0f / scale));
-        return;
+        juce::Graphics fg (frame);
+        fg.addTransform (juce::AffineTransform::scale (scale));
+        paintTurning (fg, cx, cy, R);
+        if (showWaveform)
+            paintWave (fg, cx, cy, 0.82f * R);
     }
-
+    if (! showWaveform)
+        ringRaster.paintInto (frame, W, H, scale, ring, ringWriteIndex);
+    paintHeads (juce::Image::BitmapData (frame, juce::Image::BitmapData::readWrite), scale, cx, cy, 0.82f * R);
+    {
+        juce::Graphics fg (frame);
+        fg.addTransform (juce::AffineTransform::scale (scale));
+        paintMarkers (fg, cx, cy, R);
+    }
     if (scale == 1.0f)
-    {
-        // Only the disk's square holds anything; blending the rest would cost a third more.
-        const auto disk = juce::Rectangle<float> (cx - R, cy - R, 2.0f * R, 2.0f * R).expanded (2.0f)
-                              .getSmallestIntegerContainer().getIntersection ({ 0, 0, W, H });
-        g.drawImage (background, disk.getX(), disk.getY(), disk.getWidth(), disk.getHeight(),
-                     disk.getX(), disk.getY(), disk.getWidth(), disk.getHeight());
-    }
+        g.drawImageAt (frame, 0, 0);
     else
-        g.drawImageTransformed (background, juce::AffineTransform::scale (1.0f / scale));
-    paintTurning (g, cx, cy, R);
-
-    if (showWaveform)
-        paintWave (g, cx, cy, 0.82f * R);
-    else
-        ringRaster.paint (g, W, H, ring, ringWriteIndex);
-
-    paintHeads (g, cx, cy, 0.82f * R);
-    paintMarkers (g, cx, cy, R);
+        g.drawImageTransformed (frame, juce::AffineTransform::scale (1.0f / scale));
 }
 
 void DiskVisualizer::paintBackground (juce::Graphics& g, float cx, float cy, float R) const
@@ -358,10 +336,10 @@ void DiskVisualizer::paintWave (juce::Graphics& g, float cx, float cy, float Rh)
     g.drawEllipse (circle (cx, cy, Rh), 1.0f);
 }
 
-void DiskVisualizer::paintHeads (juce::Graphics& g, float cx, float cy, float Rh)
+void DiskVisualizer::paintHeads (const juce::Image::BitmapData& data, float scale, float cx, float cy, float Rh)
 {
     const juce::Colour rightColour = kAccentColour, leftColour (0xffb040e0);
-    g.setFont (juce::Font (7.0f));
+    const juce::Rectangle<int> clip (0, 0, data.width, data.height);
 
     for (int k = 0; k < kHeads; ++k)
     {
@@ -373,32 +351,37 @@ void DiskVisualizer::paintHeads (juce::Graphics& g, float cx, float cy, float Rh
         // Right tap outside the head ring, left tap inside it.
         const auto drawTap = [&] (Glyph& glyph, float angle, juce::Colour c, float top)
         {
-            if (glyph.l != l || glyph.H != H || glyph.top != top)
+            const bool resized = glyph.l != l || glyph.H != H || glyph.top != top;
+            if (resized)
             {
                 glyph.l = l;
                 glyph.H = H;
                 glyph.top = top;
                 glyph.body.clear();
                 glyph.body.addRoundedRectangle (-l, top, 2.0f * l, H, 1.0f);
+                glyph.outline.clear();
                 juce::PathStrokeType (0.9f).createStrokedPath (glyph.outline, glyph.body);
             }
             const auto P = polar (cx, cy, Rh, angle);
-            const auto place = juce::AffineTransform::rotation (angle + kHalfPi).translated (P);
+            const auto placed = disk_pixels::onDevice (juce::AffineTransform::rotation (angle + kHalfPi).translated (P), scale);
+            if (resized || ! glyph.bodyTable || ! (placed == glyph.placed) || clip != glyph.clip)
+            {
+                glyph.placed = placed;
+                glyph.clip = clip;
+                glyph.bodyTable = disk_pixels::tableOf (glyph.body, placed, data.width, data.height);
+                glyph.outlineTable = disk_pixels::tableOf (glyph.outline, placed, data.width, data.height);
+            }
 
             if (! lit)
             {
-                g.setColour (juce::Colour (0xff2a2030).withAlpha (0.4f));
-                g.fillPath (glyph.body, place);
+                disk_pixels::fill (data, *glyph.bodyTable, juce::Colour (0xff2a2030).withAlpha (0.4f).getPixelARGB());
                 return;
             }
-            g.setColour (c.withAlpha (0.12f + 0.2f * b));
-            g.fillEllipse (circle (P.x, P.y, 8.0f * gain + 5.0f + 12.0f * b));
-            g.setColour (juce::Colour (0xff0a0c14));
-            g.fillPath (glyph.body, place);
-            g.setColour (c.withMultipliedBrightness (0.55f * b + 0.55f).withAlpha (0.9f));
-            g.fillPath (glyph.body, place);
-            g.setColour (c.withAlpha (0.45f * b + 0.5f));
-            g.fillPath (glyph.outline, place);
+            disk_pixels::fillCircle (data, P.x * scale, P.y * scale, (8.0f * gain + 5.0f + 12.0f * b) * scale,
+                                     c.withAlpha (0.12f + 0.2f * b).getPixelARGB());
+            disk_pixels::fill (data, *glyph.bodyTable, juce::Colour (0xff0a0c14).getPixelARGB(),
+                               c.withMultipliedBrightness (0.55f * b + 0.55f).withAlpha (0.9f).getPixelARGB());
+            disk_pixels::fill (data, *glyph.outlineTable, c.withAlpha (0.45f * b + 0.5f).getPixelARGB());
         };
         drawTap (glyphs[k][0], tapAngleR[k], rightColour, -H);
         drawTap (glyphs[k][1], tapAngleL[k], leftColour, 0.0f);
@@ -406,9 +389,26 @@ void DiskVisualizer::paintHeads (juce::Graphics& g, float cx, float cy, float Rh
         if (lit)
         {
             const auto pos = polar (cx, cy, Rh + H + 7.0f, labelAngle[k]);
-            g.setColour (juce::Colours::white.withAlpha (0.8f));
-            g.drawText (juce::String (k + 1), juce::Rectangle<int> ((int) pos.x - 9, (int) pos.y - 5, 18, 10),
-                        juce::Justification::centred, false);
+            const juce::Rectangle<int> box ((int) pos.x - 9, (int) pos.y - 5, 18, 10);
+            const float bx = (float) box.getX() * scale, by = (float) box.getY() * scale;
+            const juce::Point<int> origin ((int) std::floor (bx) - 1, (int) std::floor (by) - 1);
+            const juce::Point<float> fraction (bx - std::floor (bx), by - std::floor (by));
+            auto& label = labels[k];
+            if (! label.sprite.isValid() || label.fraction != fraction || label.scale != scale)
+            {
+                label.fraction = fraction;
+                label.scale = scale;
+                label.sprite = juce::Image (juce::Image::ARGB, (int) std::ceil (18.0f * scale) + 3,
+                                            (int) std::ceil (10.0f * scale) + 3, true);
+                juce::Graphics lg (label.sprite);
+                lg.addTransform (juce::AffineTransform::scale (scale)
+                                     .translated (1.0f + fraction.x - bx, 1.0f + fraction.y - by));
+                lg.setFont (juce::Font (7.0f));
+                lg.setColour (juce::Colours::white.withAlpha (0.8f));
+                lg.drawText (juce::String (k + 1), box, juce::Justification::centred, false);
+            }
+            disk_pixels::blendImage (data, juce::Image::BitmapData (label.sprite, juce::Image::BitmapData::readOnly),
+                                     origin.x, origin.y);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "ui/controls/DiskRingRaster.h"
 
 #include <functional>
+#include <optional>
 
 class DiskVisualizer : public juce::Component
 {
@@ -96,22 +97,36 @@ private:
     void paintBackground (juce::Graphics& g, float cx, float cy, float R) const;
     void paintTurning (juce::Graphics& g, float cx, float cy, float R);
     void paintWave (juce::Graphics& g, float cx, float cy, float Rh);
-    void paintHeads (juce::Graphics& g, float cx, float cy, float Rh);
+    void paintHeads (const juce::Image::BitmapData& data, float scale, float cx, float cy, float Rh);
     void paintMarkers (juce::Graphics& g, float cx, float cy, float R) const;
 
-    // A tap glyph and its outline's stroke, unrotated, kept while its size holds:
-    // a head's gain rarely moves, its angle does every frame.
+    // A tap glyph and its outline's stroke, unrotated, kept while its size holds,
+    // and their edge tables where the tap stands, kept while it stands still:
+    // a head's gain rarely moves, and its angle only while it is modulated.
     struct Glyph
     {
         float l = -1.0f, H = 0.0f, top = 0.0f;
         juce::Path body, outline;
+        juce::AffineTransform placed;
+        juce::Rectangle<int> clip;
+        std::optional<juce::EdgeTable> bodyTable, outlineTable;
     };
     Glyph glyphs[kHeads][2];
+
+    // Each lit head's number, drawn once into a sprite of its own for where its
+    // box falls on the device pixels (at scale 1 anywhere, as the box is whole pixels).
+    struct Label
+    {
+        juce::Image sprite;
+        juce::Point<float> fraction { -1.0f, -1.0f };
+        float scale = 0.0f;
+    };
+    Label labels[kHeads];
 
     Drawn painted;
     bool everPainted = false;
     float backgroundScale = 0.0f;
-    juce::Image frame;                      // device pixels; the composed frame when a backdrop is set
+    juce::Image frame;                      // device pixels: the composed frame, of the background's format
     juce::Path scratch;                     // reused by paint so a frame allocates once
     DiskRingRaster ringRaster;
 
