@@ -139,7 +139,8 @@ TEST_F (EditorLayout, OverlapsAndOverlayStackAsTheControlsDemand)
 
     // The views lie above every control; the tooltip window above everything in the pane.
     const int n = e.contentPane.getNumChildComponents();
-    EXPECT_EQ (e.contentPane.getChildComponent (n - 1), &e.tooltipWindow);
+    ASSERT_TRUE (e.tooltipWindow.has_value());
+    EXPECT_EQ (e.contentPane.getChildComponent (n - 1), &*e.tooltipWindow);
     EXPECT_EQ (e.contentPane.getChildComponent (n - 2), &e.spectrum);
     EXPECT_EQ (e.contentPane.getChildComponent (n - 3), &e.scope);
 

@@ -154,10 +154,14 @@ TEST_F (HiddenEditorWindow, TheDisplaysRefreshTicksSixtyTimesASecondAndOnlyWhile
     windowtest::settle ((int) ScreenPresence::kWindowQueryMs + 50);
     runTheClock (500);
     EXPECT_TRUE (tickDidNothing());
+    EXPECT_FALSE (editor->tooltipWindow.has_value()) << "nor does it ask where the mouse is";
 
     host.setVisible (true);
     runTheClock ((int) ScreenPresence::kWindowQueryMs + 200);
     EXPECT_FALSE (tickDidNothing()) << "shown again, it catches up by itself";
+    ASSERT_TRUE (editor->tooltipWindow.has_value());
+    const int n = editor->contentPane.getNumChildComponents();
+    EXPECT_EQ (editor->contentPane.getChildComponent (n - 1), &*editor->tooltipWindow) << "tips show on top again";
     editor->removeFromDesktop();
 }
 

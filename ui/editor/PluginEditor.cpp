@@ -48,6 +48,7 @@ WendrelixAudioProcessorEditor::WendrelixAudioProcessorEditor (WendrelixAudioProc
     addAndMakeVisible (stripViewport);
 
     moveChildrenIntoPane();
+    tooltipWindow.emplace (&contentPane, 400);
     contentPane.onPaint = [this] (juce::Graphics& g) { paintContent (g); };
 
     mainViewport.setViewedComponent (&contentPane, false);

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "processor/PluginProcessor.h"
 #include "ui/controls/DiskVisualizer.h"
@@ -308,7 +309,10 @@ public:
     juce::File presetFolder, currentPresetFile;
     juce::ApplicationProperties settings;
 
-    juce::TooltipWindow tooltipWindow { this, 400 };
+    // Asks the display server where the mouse is about eighteen times a second
+    // (its own timer and the desktop's, which it starts): built while the
+    // editor is seen, gone while nobody sees it. On top of everything in the pane.
+    std::optional<juce::TooltipWindow> tooltipWindow;
     KnobValueOverlay valueOverlay;
 
 private:

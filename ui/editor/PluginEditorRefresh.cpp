@@ -66,7 +66,12 @@ void WendrelixAudioProcessorEditor::timerCallback()
     // running timer slows down) until it is seen again, and that first tick
     // catches up.
     if (! ScreenPresence::paceTimer (*this, *this, 60))
+    {
+        tooltipWindow.reset();
         return;
+    }
+    if (! tooltipWindow.has_value())
+        tooltipWindow.emplace (&contentPane, 400);
 
     // The scope and the spectrum follow on every second and every third tick
     // (30 and 20 Hz) rather than on timers of their own.
