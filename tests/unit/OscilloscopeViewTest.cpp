@@ -4,6 +4,7 @@
 
 #include "support/ViewPainting.h"
 #include "ui/controls/OscilloscopeView.h"
+#include "ui/controls/ScopeFrame.h"
 #include "ui/controls/ScopeTraceRaster.h"
 
 #include <algorithm>
@@ -256,5 +257,116 @@ TEST (OscilloscopeView, TraceRasterMatchesStrokingThePath)
             EXPECT_LE (off, drawn / 50);
             EXPECT_LE (worstBox, 24);
             EXPECT_LT (total / (dw * dh), 2.0);
+        }
+}
+
+TEST (OscilloscopeView, PictureMatchesDrawingEachLayerWithTheFramework)
+{
+    // The view builds its picture in one image: the still layers cached, the
+    // fill between the trace and the zero line and the trace itself blended
+    // pixel by pixel, the overlay over them. It must look like the layers drawn
+    // one after another with the framework's own path filling and stroking.
+    const int w = 225, h = 90, n = OscilloscopeView::kTrace;
+    const float mid = 0.5f * h;
+    const juce::Colour cyan (0xff20d4c0), purple (0xffb040e0), orange (0xffff6020);
+    struct Signal
+    {
+        const char* name;
+        float (*value) (int);
+    };
+    const Signal signals[] = {
+        { "sine", fullScaleSine },
+        { "noise", [] (int i) { return 0.9f * (2.0f * juce::Random ((juce::int64) i * 7919 + 1).nextFloat() - 1.0f); } },
+        { "square", [] (int i) { return ((i + 40) / 48) % 2 == 0 ? 0.6f : -0.6f; } },
+    };
+    for (const auto& signal : signals)
+        for (const float scale : { 1.0f, 1.5f })
+        {
+            SCOPED_TRACE (juce::String (signal.name) + " at " + juce::String (scale));
+            Ring ring;
+            ring.fill (signal.value);
+            OscilloscopeView view;
+            view.setSize (w, h);
+            view.capture (ring.data, kIdentityWrite);
+            const int dw = juce::roundToInt (w * scale), dh = juce::roundToInt (h * scale);
+            const juce::Colour behind (0xff304050);
+            juce::Image fast (juce::Image::ARGB, dw, dh, true), reference (juce::Image::ARGB, dw, dh, true);
+            {
+                juce::Graphics g (fast);
+                g.fillAll (behind);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                view.paint (g);
+            }
+            {
+                juce::Graphics g (reference);
+                g.fillAll (behind);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                ScopeFrame::paintFrame (g, (float) w, (float) h);
+                g.setColour (juce::Colour (0xff1a2840));
+                g.drawHorizontalLine ((int) mid, 4.0f, w - 4.0f);
+                g.setColour (juce::Colour (0xff2a4060));
+                g.setFont (juce::Font (9.0f, juce::Font::bold));
+                g.drawText ("OSC", juce::Rectangle<float> (4.0f, 2.0f, w - 8.0f, h - 4.0f), juce::Justification::topLeft, false);
+                juce::Path upper, lower, trace;
+                upper.startNewSubPath (view.pointX[0], mid);
+                lower.startNewSubPath (view.pointX[0], mid);
+                for (int i = 0; i < n; ++i)
+                {
+                    const float x = view.pointX[i], y = view.pointY[i];
+                    upper.lineTo (x, std::min (y, mid));
+                    lower.lineTo (x, std::max (y, mid));
+                    if (i == 0)
+                        trace.startNewSubPath (x, y);
+                    else
+                        trace.lineTo (x, y);
+                }
+                upper.lineTo (view.pointX[n - 1], mid);
+                lower.lineTo (view.pointX[n - 1], mid);
+                upper.closeSubPath();
+                lower.closeSubPath();
+                g.setGradientFill (juce::ColourGradient (purple.withAlpha (0.55f), 0.0f, 4.0f, cyan.withAlpha (0.18f), 0.0f, mid, false));
+                g.fillPath (upper);
+                g.setGradientFill (juce::ColourGradient (cyan.withAlpha (0.18f), 0.0f, mid, orange.withAlpha (0.5f), 0.0f, h - 4.0f, false));
+                g.fillPath (lower);
+                g.setColour (cyan.withAlpha (0.18f));
+                g.strokePath (trace, juce::PathStrokeType (4.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+                g.setGradientFill (juce::ColourGradient (cyan, 0.0f, mid, purple, 0.0f, 4.0f, false));
+                g.strokePath (trace, juce::PathStrokeType (1.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+                juce::Image overlay;
+                int overlaySize[2] {};
+                ScopeFrame::paintOverlay (g, overlay, overlaySize, (float) w, (float) h);
+            }
+
+            int worst = 0, worstBox = 0;
+            double total = 0.0;
+            for (int py = 0; py < dh; ++py)
+                for (int px = 0; px < dw; ++px)
+                {
+                    const auto p = fast.getPixelAt (px, py), q = reference.getPixelAt (px, py);
+                    const int d = std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                              std::abs (p.getBlue() - q.getBlue()) });
+                    worst = std::max (worst, d);
+                    total += d;
+                }
+            for (int py = 1; py + 1 < dh; ++py)
+                for (int px = 1; px + 1 < dw; ++px)
+                {
+                    int sum[3] = {};
+                    for (int j = -1; j <= 1; ++j)
+                        for (int i = -1; i <= 1; ++i)
+                        {
+                            const auto p = fast.getPixelAt (px + i, py + j), q = reference.getPixelAt (px + i, py + j);
+                            sum[0] += p.getRed() - q.getRed();
+                            sum[1] += p.getGreen() - q.getGreen();
+                            sum[2] += p.getBlue() - q.getBlue();
+                        }
+                    worstBox = std::max ({ worstBox, std::abs (sum[0]) / 9, std::abs (sum[1]) / 9, std::abs (sum[2]) / 9 });
+                }
+            // Rounding apart where the strokes' edges and the fill's edge meet, by
+            // a tenth of the range at most, less than 8 steps over any three by
+            // three pixels; a layer missing, or of the wrong colour or place, breaks these.
+            EXPECT_LE (worst, 24);
+            EXPECT_LE (worstBox, 8);
+            EXPECT_LT (total / (dw * dh), 1.5);
         }
 }

@@ -91,21 +91,40 @@ void OscilloscopeView::mouseDown (const juce::MouseEvent&)
 void OscilloscopeView::paint (juce::Graphics& g)
 {
     const float w = (float) getWidth(), h = (float) getHeight();
-    ScopeFrame::paintFrame (g, w, h, frameCache);
-
-    g.setColour (juce::Colour (0xff1a2840));
-    g.drawHorizontalLine ((int) (h * 0.5f), 4.0f, w - 4.0f);
     const float mid = 0.5f * h;
-
-    g.setColour (juce::Colour (0xff2a4060));
-    g.setFont (juce::Font (9.0f, juce::Font::bold));
-    g.drawText ("OSC", juce::Rectangle<float> (4.0f, 2.0f, std::max (0.0f, w - 8.0f), std::max (0.0f, h - 4.0f)),
-                juce::Justification::topLeft, false);
+    const auto paintMarks = [w, h] (juce::Graphics& ig)
+    {
+        ig.setColour (juce::Colour (0xff1a2840));
+        ig.drawHorizontalLine ((int) (h * 0.5f), 4.0f, w - 4.0f);
+        ig.setColour (juce::Colour (0xff2a4060));
+        ig.setFont (juce::Font (9.0f, juce::Font::bold));
+        ig.drawText ("OSC", juce::Rectangle<float> (4.0f, 2.0f, std::max (0.0f, w - 8.0f), std::max (0.0f, h - 4.0f)),
+                     juce::Justification::topLeft, false);
+    };
+    // The fill's two gradients meet at the zero line; a device row takes the one
+    // its centre lies on.
+    const auto paintFill = [h, mid] (juce::Graphics& fg, float scale)
+    {
+        const int W = fg.getClipBounds().getWidth(), H = fg.getClipBounds().getHeight();
+        const int split = juce::jlimit (0, H, (int) std::ceil (mid * scale - 0.5f));
+        fg.setGradientFill (juce::ColourGradient (kPurple.withAlpha (0.55f), 0.0f, 4.0f * scale,
+                                                  kCyan.withAlpha (0.18f), 0.0f, mid * scale, false));
+        fg.fillRect (0, 0, W, split);
+        fg.setGradientFill (juce::ColourGradient (kCyan.withAlpha (0.18f), 0.0f, mid * scale,
+                                                  kOrange.withAlpha (0.5f), 0.0f, (h - 4.0f) * scale, false));
+        fg.fillRect (0, split, W, H - split);
+    };
+    if (! canvas.prepare (g, w, h, frameCache, overlay, overlaySize, paintMarks, paintFill))
+        return;
 
     const int t = triggerIndex;
     const int n = std::min (t + kTrace, kWindow) - t;
     if (n <= 1)
+    {
+        canvas.begin();
+        canvas.show (g);
         return;
+    }
 
     // The peak follows the drawn trace once per paint: fast up, slow down.
     float p = 0.001f;
@@ -133,36 +152,32 @@ void OscilloscopeView::paint (juce::Graphics& g)
     }
 
     if (barMode)
-        paintBars (g, n, mid, h);
+    {
+        juce::Graphics ig (canvas.beginDrawing());
+        ig.addTransform (juce::AffineTransform::scale (canvas.scale()));
+        paintBars (ig, n, mid, h);
+        canvas.finishDrawing();
+    }
     else
-        paintLine (g, n, mid, h);
-
-    ScopeFrame::paintOverlay (g, overlay, overlaySize, w, h);
+    {
+        paintLine (n, mid);
+    }
+    canvas.show (g);
 }
 
-void OscilloscopeView::paintLine (juce::Graphics& g, int n, float mid, float h)
+void OscilloscopeView::paintLine (int n, float mid)
 {
-    upper.clear();
-    lower.clear();
-    upper.startNewSubPath (pointX[0], mid);
-    lower.startNewSubPath (pointX[0], mid);
+    // The area between the trace and the zero line, above it and below it.
     for (int i = 0; i < n; ++i)
     {
-        const float x = pointX[i], y = pointY[i];
-        upper.lineTo (x, y < mid ? y : mid);
-        lower.lineTo (x, y > mid ? y : mid);
+        areaTop[i] = std::min (pointY[i], mid);
+        areaBottom[i] = std::max (pointY[i], mid);
     }
-    upper.lineTo (pointX[n - 1], mid);
-    lower.lineTo (pointX[n - 1], mid);
-    upper.closeSubPath();
-    lower.closeSubPath();
-
-    g.setGradientFill (juce::ColourGradient (kPurple.withAlpha (0.55f), 0.0f, 4.0f, kCyan.withAlpha (0.18f), 0.0f, mid, false));
-    g.fillPath (upper);
-    g.setGradientFill (juce::ColourGradient (kCyan.withAlpha (0.18f), 0.0f, mid, kOrange.withAlpha (0.5f), 0.0f, h - 4.0f, false));
-    g.fillPath (lower);
-
-    traceRaster.paint (g, getWidth(), getHeight(), pointX, pointY, n, mid);
+    canvas.begin();
+    traceRaster.start (canvas.deviceWidth(), canvas.deviceHeight(), canvas.scale(), ScopeTraceRaster::oscilloscopeStyle (mid),
+                       pointX, pointY, areaTop, areaBottom, n);
+    for (int x = traceRaster.firstColumn(); x < traceRaster.endColumn(); ++x)
+        canvas.blendColumn (x, traceRaster.column (x), traceRaster);
 }
 
 void OscilloscopeView::paintBars (juce::Graphics& g, int n, float mid, float h)

@@ -4,8 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/controls/ScopeCanvas.h"
 #include "ui/controls/ScopeFrame.h"
-
 #include "ui/controls/ScopeTraceRaster.h"
 
 #include <atomic>
@@ -53,12 +53,13 @@ private:
     // The gain the next paint would draw with, advancing nothing.
     float nextGain() const;
     bool traceWouldMove (const float (&before)[kWindow], int triggerBefore) const;
-    void paintLine (juce::Graphics& g, int n, float mid, float h);
+    void paintLine (int n, float mid);
     void paintBars (juce::Graphics& g, int n, float mid, float h);
 
-    juce::Path upper, lower;                          // reused so painting allocates once
     float paintedGain = -1.0f;                        // the last paint's; none yet
+    float areaTop[kWindow] {}, areaBottom[kWindow] {}; // the fill's edges at each point
     ScopeTraceRaster traceRaster;
+    ScopeCanvas canvas;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OscilloscopeView)
 };

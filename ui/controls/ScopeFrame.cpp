@@ -46,6 +46,14 @@ void ScopeFrame::paintFrame (juce::Graphics& g, float w, float h, Cache& cache)
 
 bool ScopeFrame::paintOverlay (juce::Graphics& g, juce::Image& overlay, int (&overlaySize)[2], float w, float h)
 {
+    const bool rebuilt = prepareOverlay (overlay, overlaySize, w, h);
+    if (overlay.isValid() && (int) w > 0 && (int) h > 0)
+        g.drawImageAt (overlay, 0, 0);
+    return rebuilt;
+}
+
+bool ScopeFrame::prepareOverlay (juce::Image& overlay, int (&overlaySize)[2], float w, float h)
+{
     const int W = (int) w, H = (int) h;
     if (W <= 0 || H <= 0)
         return false;   // an image can't be empty; nothing would show anyway
@@ -68,7 +76,5 @@ bool ScopeFrame::paintOverlay (juce::Graphics& g, juce::Image& overlay, int (&ov
         ig.fillRoundedRectangle (0.0f, 0.0f, fw, fh, 4.0f);
         rebuilt = true;
     }
-
-    g.drawImageAt (overlay, 0, 0);
     return rebuilt;
 }

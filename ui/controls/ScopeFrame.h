@@ -26,7 +26,11 @@ struct ScopeFrame
     // or scale changed), else drawn as above.
     static void paintFrame (juce::Graphics& g, float w, float h, Cache& cache);
 
-    // Draws the overlay over everything, first rebuilding it when the truncated size
-    // differs from the one it was made for. Returns true when it was rebuilt.
+    // Rebuilds the overlay when the truncated size differs from the one it was made
+    // for. Returns true when it was rebuilt.
+    static bool prepareOverlay (juce::Image& overlay, int (&overlaySize)[2], float w, float h);
+
+    // Draws the overlay over everything, first rebuilding it as above. Returns true
+    // when it was rebuilt.
     static bool paintOverlay (juce::Graphics& g, juce::Image& overlay, int (&overlaySize)[2], float w, float h);
 };

@@ -2,132 +2,308 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace
 {
 const juce::Colour kCyan (0xff20d4c0), kPurple (0xffb040e0);
-constexpr int kSamples = 2;  // distance samples per pixel, each way
+} // namespace
+
+ScopeTraceRaster::Style ScopeTraceRaster::oscilloscopeStyle (float mid)
+{
+    return { 2.0f, 0.7f, kCyan.withAlpha (0.18f), kCyan, kPurple, mid, 4.0f };
 }
 
-void ScopeTraceRaster::paint (juce::Graphics& g, int width, int height, const float* pointX, const float* pointY, int n, float mid)
+void ScopeTraceRaster::start (int deviceWidth, int deviceHeight, float scale, const Style& s,
+                              const float* pointX, const float* pointY, const float* areaTop, const float* areaBottom, int n)
 {
-    if (width <= 0 || height <= 0 || n < 2)
-        return;
-    const float scale = juce::jlimit (0.25f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
-    const int W = std::max (1, juce::roundToInt ((float) width * scale));
-    const int H = std::max (1, juce::roundToInt ((float) height * scale));
-    const int SW = W * kSamples, SH = H * kSamples;
-    if (! image.isValid() || image.getWidth() != W || image.getHeight() != H)
-    {
-        image = juce::Image (juce::Image::ARGB, W, H, true);
-        distance.assign ((size_t) SW * (size_t) SH, 0.0f);
-    }
+    style = s;
+    deviceScale = scale;
+    width = std::max (0, deviceWidth);
+    height = std::max (0, deviceHeight);
+    glowRadius = style.glowRadius * scale;
+    coreRadius = style.coreRadius * scale;
+    hasArea = areaTop != nullptr && areaBottom != nullptr;
 
-    // Distances are measured between sample points, kSamples x kSamples to a
-    // pixel, in sample units.
-    const float toSamples = scale * (float) kSamples;
-    const float glowRadius = 2.0f * toSamples, coreRadius = 0.7f * toSamples;
-    const float reach = glowRadius + 1.0f;
-    float minX = std::numeric_limits<float>::max(), maxX = -minX, minY = minX, maxY = -minX;
-    for (int i = 0; i < n; ++i)
-    {
-        if (! (std::isfinite (pointX[i]) && std::isfinite (pointY[i])))
-            continue;
-        minX = std::min (minX, pointX[i] * toSamples);
-        maxX = std::max (maxX, pointX[i] * toSamples);
-        minY = std::min (minY, pointY[i] * toSamples);
-        maxY = std::max (maxY, pointY[i] * toSamples);
-    }
-    if (minX > maxX)
-        return;
-    // The drawn area in whole pixels; sample columns and rows follow from it.
-    const auto toColumn = [W] (float x) { return (int) std::floor (juce::jlimit (0.0f, (float) W, x / (float) kSamples)); };
-    const auto toRow = [H] (float y) { return (int) std::floor (juce::jlimit (0.0f, (float) H, y / (float) kSamples)); };
-    area = juce::Rectangle<int>::leftTopRightBottom (toColumn (minX - reach), toRow (minY - reach),
-                                                     std::min (W, toColumn (maxX + reach) + 1),
-                                                     std::min (H, toRow (maxY + reach) + 1));
-    if (area.isEmpty())
-        return;
-
-    const float far = reach * reach;
-    for (int y = area.getY() * kSamples; y < area.getBottom() * kSamples; ++y)
-        std::fill_n (distance.data() + (size_t) y * (size_t) SW + (size_t) (area.getX() * kSamples),
-                     area.getWidth() * kSamples, far);
-
-    const auto sampleColumn = [&] (float x) { return juce::jlimit (area.getX() * kSamples, area.getRight() * kSamples, (int) std::floor (juce::jlimit (-1.0f, (float) SW, x))); };
-    const auto sampleRow = [&] (float y) { return juce::jlimit (area.getY() * kSamples, area.getBottom() * kSamples, (int) std::floor (juce::jlimit (-1.0f, (float) SH, y))); };
+    segments.clear();
     for (int i = 0; i + 1 < n; ++i)
     {
-        const float ax = pointX[i] * toSamples, ay = pointY[i] * toSamples;
-        const float bx = pointX[i + 1] * toSamples, by = pointY[i + 1] * toSamples;
+        float ax = pointX[i] * scale, ay = pointY[i] * scale, bx = pointX[i + 1] * scale, by = pointY[i + 1] * scale;
         if (! (std::isfinite (ax) && std::isfinite (ay) && std::isfinite (bx) && std::isfinite (by)))
             continue;
-        const float ex = bx - ax, ey = by - ay;
-        const float length2 = ex * ex + ey * ey;
-        const float inverse = length2 > 0.0f ? 1.0f / length2 : 0.0f;
-        const int x0 = sampleColumn (std::min (ax, bx) - reach), x1 = sampleColumn (std::max (ax, bx) + reach + 1.0f);
-        const int y0 = sampleRow (std::min (ay, by) - reach), y1 = sampleRow (std::max (ay, by) + reach + 1.0f);
-        // Branch-free, so the compiler runs the row four or eight samples at a time.
-        for (int y = y0; y < y1; ++y)
+        float topA = ay, topB = by, bottomA = ay, bottomB = by;
+        if (hasArea)
         {
-            float* __restrict row = distance.data() + (size_t) y * (size_t) SW;
-            const float cy = (float) y + 0.5f - ay;
-            for (int x = x0; x < x1; ++x)
-            {
-                const float cx = (float) x + 0.5f - ax;
-                const float t = std::max (0.0f, std::min (1.0f, (cx * ex + cy * ey) * inverse));
-                const float dx = cx - t * ex, dy = cy - t * ey;
-                row[x] = std::min (row[x], dx * dx + dy * dy);
-            }
+            topA = areaTop[i] * scale;
+            topB = areaTop[i + 1] * scale;
+            bottomA = areaBottom[i] * scale;
+            bottomB = areaBottom[i + 1] * scale;
+            if (! (std::isfinite (topA) && std::isfinite (topB) && std::isfinite (bottomA) && std::isfinite (bottomB)))
+                topA = topB = bottomA = bottomB = ay;
         }
+        if (ax > bx)
+        {
+            std::swap (ax, bx);
+            std::swap (ay, by);
+            std::swap (topA, topB);
+            std::swap (bottomA, bottomB);
+        }
+        Segment seg {};
+        seg.ax = ax;
+        seg.ay = ay;
+        seg.bx = bx;
+        seg.by = by;
+        seg.vertical = bx - ax < 1.0e-4f;
+        seg.slope = seg.vertical ? 0.0f : (by - ay) / (bx - ax);
+        const float norm = 1.0f / std::sqrt (1.0f + seg.slope * seg.slope);
+        seg.glowReach = glowRadius * norm;
+        seg.coreReach = coreRadius * norm;
+        seg.areaTopA = topA;
+        seg.areaTopB = topB;
+        seg.areaBottomA = bottomA;
+        seg.areaBottomB = bottomB;
+        segments.push_back (seg);
     }
-
-    // The glow in one colour, the core in a gradient from cyan at the zero line to
-    // purple at the top (clamped beyond both), the core over the glow.
-    const float glowAlpha = kCyan.withAlpha (0.18f).getFloatAlpha();
-    const float glowRGB[3] = { kCyan.getFloatRed(), kCyan.getFloatGreen(), kCyan.getFloatBlue() };
-    const float perSample = 1.0f / (float) (kSamples * kSamples);
-    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
-    for (int y = area.getY(); y < area.getBottom(); ++y)
+    // The trace runs one way across the view: left to right, or the other way
+    // round when the view is narrower than its margins.
+    if (! std::is_sorted (segments.begin(), segments.end(), [] (const Segment& a, const Segment& b) { return a.ax < b.ax; }))
     {
-        const float position = juce::jlimit (0.0f, 1.0f, (mid - ((float) y + 0.5f) / scale) / (mid - 4.0f));
-        const auto core = kCyan.interpolatedWith (kPurple, std::isfinite (position) ? position : 0.0f);
-        const float coreRGB[3] = { core.getFloatRed(), core.getFloatGreen(), core.getFloatBlue() };
-        for (int x = area.getX(); x < area.getRight(); ++x)
+        std::reverse (segments.begin(), segments.end());
+        if (! std::is_sorted (segments.begin(), segments.end(), [] (const Segment& a, const Segment& b) { return a.ax < b.ax; }))
+            std::sort (segments.begin(), segments.end(), [] (const Segment& a, const Segment& b) { return a.ax < b.ax; });
+    }
+
+    columnsBegin = columnsEnd = 0;
+    if (! segments.empty() && width > 0 && height > 0)
+    {
+        float lo = segments.front().ax, hi = lo;
+        for (const auto& seg : segments)
+            hi = std::max (hi, seg.bx);
+        columnsBegin = (int) juce::jlimit (0.0f, (float) width, std::floor (lo - glowRadius));
+        columnsEnd = (int) juce::jlimit (0.0f, (float) width, std::ceil (hi + glowRadius) + 1.0f);
+    }
+    firstActive = 0;
+
+    const size_t rows = (size_t) height + 2;
+    if (glow.size() != rows)
+    {
+        for (auto* v : { &glow, &core, &area, &glowSteps, &coreSteps, &areaSteps })
+            v->assign (rows, 0.0f);
+        lastTop = lastBottom = 0;
+    }
+
+    corePixels.resize ((size_t) height);
+    const float span = style.zeroY - style.topY;
+    for (int y = 0; y < height; ++y)
+    {
+        const float position = juce::jlimit (0.0f, 1.0f, (style.zeroY - ((float) y + 0.5f) / scale) / span);
+        const auto c = style.coreAtZero.interpolatedWith (style.coreAtTop, std::isfinite (position) ? position : 0.0f);
+        corePixels[(size_t) y] = c.getPixelARGB();
+    }
+    glowPixel = style.glow.getPixelARGB();
+}
+
+namespace
+{
+inline bool capsuleOnLine (const ScopeTraceRaster::Segment& s, float x, float radius, float reach, ScopeTraceRaster::Interval& out)
+{
+    if (s.vertical)
+    {
+        const float dx = x - s.ax;
+        if (std::abs (dx) > radius)
+            return false;
+        const float half = std::sqrt (radius * radius - dx * dx);
+        out = { std::min (s.ay, s.by) - half, std::max (s.ay, s.by) + half };
+        return true;
+    }
+    // The nearest points of the segment lie within the radius of the line; the
+    // capsule's lowest and highest points over the line are where its edge,
+    // a circle around some point of the segment, is steepest to reach them.
+    const float ua = std::max (s.ax - x, -radius), ub = std::min (s.bx - x, radius);
+    if (ua > ub)
+        return false;
+    const float uLo = juce::jlimit (ua, ub, -s.slope * reach), uHi = juce::jlimit (ua, ub, s.slope * reach);
+    const float base = s.ay + s.slope * (x - s.ax);
+    out.lo = base + s.slope * uLo - std::sqrt (std::max (0.0f, radius * radius - uLo * uLo));
+    out.hi = base + s.slope * uHi + std::sqrt (std::max (0.0f, radius * radius - uHi * uHi));
+    return true;
+}
+
+// Adds weight times the length of [lo, hi) within each row: the end rows at
+// once, the rows between as a step the column's running sum spreads.
+void addSpan (float lo, float hi, float weight, int height, float* cover, float* steps, int& top, int& bottom)
+{
+    lo = std::max (lo, 0.0f);
+    hi = std::min (hi, (float) height);
+    if (! (hi > lo))
+        return;
+    const int ia = (int) lo, ib = (int) hi;
+    if (ia == ib)
+    {
+        cover[ia] += (hi - lo) * weight;
+    }
+    else
+    {
+        cover[ia] += ((float) (ia + 1) - lo) * weight;
+        steps[ia + 1] += weight;
+        steps[ib] -= weight;
+        if (ib < height)
+            cover[ib] += (hi - (float) ib) * weight;
+    }
+    top = std::min (top, ia);
+    bottom = std::max (bottom, std::min (height, ib + 1));
+}
+} // namespace
+
+void ScopeTraceRaster::addUnion (Interval* spans, int count, float weight, float* cover, float* steps, int& top, int& bottom) const
+{
+    for (int i = 1; i < count; ++i)
+        for (int j = i; j > 0 && spans[j].lo < spans[j - 1].lo; --j)
+            std::swap (spans[j], spans[j - 1]);
+    for (int i = 0; i < count;)
+    {
+        float lo = spans[i].lo, hi = spans[i].hi;
+        for (++i; i < count && spans[i].lo <= hi; ++i)
+            hi = std::max (hi, spans[i].hi);
+        addSpan (lo, hi, weight, height, cover, steps, top, bottom);
+    }
+}
+
+ScopeTraceRaster::Column ScopeTraceRaster::column (int x)
+{
+    for (int y = lastTop; y < lastBottom; ++y)
+        glow[(size_t) y] = core[(size_t) y] = area[(size_t) y] = 0.0f;
+    for (int y = lastTop; y <= lastBottom && y < height + 2; ++y)
+        glowSteps[(size_t) y] = coreSteps[(size_t) y] = areaSteps[(size_t) y] = 0.0f;
+
+    int top = height, bottom = 0;
+    while (firstActive < (int) segments.size() && segments[(size_t) firstActive].bx + glowRadius < (float) x)
+        ++firstActive;
+    // Enough for any window of segments a line can meet; a fuller window is
+    // added in parts, which only a trace folded onto itself could need.
+    Interval spans[64];
+    const int end = (int) segments.size();
+    for (int k = 0; k < kCoreLines; ++k)
+    {
+        const float lineX = (float) x + ((float) k + 0.5f) / (float) kCoreLines;
+        int count = 0;
+        for (int j = firstActive; j < end && segments[(size_t) j].ax - coreRadius <= lineX; ++j)
         {
-            float glowCover = 0.0f, coreCover = 0.0f;
-            for (int sy = 0; sy < kSamples; ++sy)
-            {
-                const float* samples = distance.data() + (size_t) (y * kSamples + sy) * (size_t) SW + (size_t) (x * kSamples);
-                for (int sx = 0; sx < kSamples; ++sx)
-                {
-                    if (samples[sx] >= far)
-                        continue;
-                    const float d = std::sqrt (samples[sx]);
-                    glowCover += juce::jlimit (0.0f, 1.0f, glowRadius + 0.5f - d);
-                    coreCover += juce::jlimit (0.0f, 1.0f, coreRadius + 0.5f - d);
-                }
-            }
-            auto* pixel = reinterpret_cast<juce::PixelARGB*> (data.getPixelPointer (x, y));
-            if (glowCover <= 0.0f)
-            {
-                pixel->setARGB (0, 0, 0, 0);
+            const auto& seg = segments[(size_t) j];
+            if (seg.bx + coreRadius < lineX)
                 continue;
+            if (count == 64)
+                count = 0, addUnion (spans, 64, 1.0f / kCoreLines, core.data(), coreSteps.data(), top, bottom);
+            if (capsuleOnLine (seg, lineX, coreRadius, seg.coreReach, spans[count]))
+                ++count;
+        }
+        addUnion (spans, count, 1.0f / kCoreLines, core.data(), coreSteps.data(), top, bottom);
+    }
+
+    Interval areaOnLine[kGlowLines];
+    bool areaEverywhere = hasArea;
+    for (int k = 0; k < kGlowLines; ++k)
+    {
+        const float lineX = (float) x + ((float) k + 0.5f) / (float) kGlowLines;
+        int count = 0;
+        bool areaFound = false;
+        for (int j = firstActive; j < end && segments[(size_t) j].ax - glowRadius <= lineX; ++j)
+        {
+            const auto& seg = segments[(size_t) j];
+            if (seg.bx + glowRadius < lineX)
+                continue;
+            if (count == 64)
+                count = 0, addUnion (spans, 64, 1.0f / kGlowLines, glow.data(), glowSteps.data(), top, bottom);
+            if (capsuleOnLine (seg, lineX, glowRadius, seg.glowReach, spans[count]))
+                ++count;
+            if (hasArea && ! areaFound && seg.ax <= lineX && lineX <= seg.bx)
+            {
+                const float t = seg.vertical ? 0.0f : (lineX - seg.ax) / (seg.bx - seg.ax);
+                areaOnLine[k] = { seg.areaTopA + t * (seg.areaTopB - seg.areaTopA),
+                                  seg.areaBottomA + t * (seg.areaBottomB - seg.areaBottomA) };
+                areaFound = true;
             }
-            coreCover *= perSample;
-            const float keep = glowAlpha * glowCover * perSample * (1.0f - coreCover);
-            const auto byte = [] (float v) { return (juce::uint8) juce::jlimit (0, 255, (int) (v * 255.0f + 0.5f)); };
-            pixel->setARGB (byte (coreCover + keep), byte (coreRGB[0] * coreCover + glowRGB[0] * keep),
-                            byte (coreRGB[1] * coreCover + glowRGB[1] * keep), byte (coreRGB[2] * coreCover + glowRGB[2] * keep));
+        }
+        addUnion (spans, count, 1.0f / kGlowLines, glow.data(), glowSteps.data(), top, bottom);
+        if (! areaFound)
+        {
+            areaOnLine[k] = { 0.0f, 0.0f };
+            areaEverywhere = false;
         }
     }
 
-    if (scale == 1.0f)
-        g.drawImage (image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                     area.getX(), area.getY(), area.getWidth(), area.getHeight());
+    // Rows the area covers on every line are whole; only its ends are blended.
+    int fullTop = 0, fullBottom = 0;
+    if (areaEverywhere)
+    {
+        float lo = areaOnLine[0].lo, hi = areaOnLine[0].hi;
+        for (const auto& span : areaOnLine)
+        {
+            lo = std::max (lo, span.lo);
+            hi = std::min (hi, span.hi);
+        }
+        fullTop = (int) juce::jlimit (0.0f, (float) height, std::ceil (lo));
+        fullBottom = (int) juce::jlimit (0.0f, (float) height, std::floor (hi));
+    }
+    if (fullTop >= fullBottom)
+        fullTop = fullBottom = 0;
+    if (hasArea)
+    {
+        const float weight = 1.0f / (float) kGlowLines;
+        for (const auto& span : areaOnLine)
+        {
+            if (fullTop < fullBottom)
+            {
+                addSpan (span.lo, (float) fullTop, weight, height, area.data(), areaSteps.data(), top, bottom);
+                addSpan ((float) fullBottom, span.hi, weight, height, area.data(), areaSteps.data(), top, bottom);
+            }
+            else
+            {
+                addSpan (span.lo, span.hi, weight, height, area.data(), areaSteps.data(), top, bottom);
+            }
+        }
+    }
+
+    if (top >= bottom)
+        top = bottom = 0;
+    float glowRun = 0.0f, coreRun = 0.0f, areaRun = 0.0f;
+    for (int y = top; y < bottom; ++y)
+    {
+        glowRun += glowSteps[(size_t) y];
+        coreRun += coreSteps[(size_t) y];
+        areaRun += areaSteps[(size_t) y];
+        glow[(size_t) y] += glowRun;
+        core[(size_t) y] += coreRun;
+        area[(size_t) y] += areaRun;
+    }
+    lastTop = top;
+    lastBottom = bottom;
+    return { top, bottom, fullTop, fullBottom, glow.data(), core.data(), area.data() };
+}
+
+void ScopeTraceRaster::paint (juce::Graphics& g, int viewWidth, int viewHeight, const float* pointX, const float* pointY, int n, float mid)
+{
+    if (viewWidth <= 0 || viewHeight <= 0 || n < 2)
+        return;
+    const float scale = juce::jlimit (0.25f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const int W = std::max (1, juce::roundToInt ((float) viewWidth * scale));
+    const int H = std::max (1, juce::roundToInt ((float) viewHeight * scale));
+    if (! image.isValid() || image.getWidth() != W || image.getHeight() != H)
+        image = juce::Image (juce::Image::ARGB, W, H, true);
     else
-        g.drawImageTransformed (image.getClippedImage (area),
-                                juce::AffineTransform::translation ((float) area.getX(), (float) area.getY())
-                                    .scaled (1.0f / scale));
+        image.clear (image.getBounds());
+
+    start (W, H, scale, oscilloscopeStyle (mid), pointX, pointY, nullptr, nullptr, n);
+    {
+        const juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
+        for (int x = firstColumn(); x < endColumn(); ++x)
+        {
+            const auto c = column (x);
+            for (int y = c.top; y < c.bottom; ++y)
+                blendOver (*reinterpret_cast<juce::PixelARGB*> (data.getPixelPointer (x, y)), y, c.glow[y], c.core[y]);
+        }
+    }
+    if (scale == 1.0f)
+        g.drawImageAt (image, 0, 0);
+    else
+        g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale));
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Draws the oscilloscope's trace: a polyline stroked twice with round joints and
-// ends, a 4-pixel glow in cyan at alpha 0.18 under a 1.4-pixel core whose colour
-// runs from cyan at the zero line to purple at the top. Message thread; pixels.
+// Finds, one device column at a time, how much of each pixel a scope's trace
+// covers: a polyline stroked twice with round joints and ends (a wide glow under
+// a thin core) and, optionally, the area between two lines through its points
+// (the fill under or around the trace). Message thread; points in the view's
+// pixels, coverage in device pixels at the context's scale.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -10,20 +12,91 @@
 class ScopeTraceRaster
 {
 public:
-    // Draws the n points (x, y) of a width x height view onto g, its zero line at
-    // mid and its top margin at 4. Non-finite points and the segments that touch
-    // them are left out. The pixels are made at the context's device scale.
+    struct Style
+    {
+        float glowRadius, coreRadius;             // view pixels
+        juce::Colour glow;                        // one colour, with its alpha
+        juce::Colour coreAtZero, coreAtTop;       // the core runs between them...
+        float zeroY, topY;                        // ...from zeroY to topY (view pixels), clamped beyond
+    };
+
+    // One device column's share: rows [top, bottom) need blending, with their
+    // coverages in glow, core and area (0..1, indexed by row); the area covers
+    // rows [fullTop, fullBottom) wholly, also where they lie outside [top, bottom).
+    struct Column
+    {
+        int top = 0, bottom = 0, fullTop = 0, fullBottom = 0;
+        const float* glow = nullptr;
+        const float* core = nullptr;
+        const float* area = nullptr;
+    };
+
+    // Starts a picture of deviceWidth x deviceHeight pixels at the given scale
+    // from n points; areaTop and areaBottom (both or neither) give, per point,
+    // the lines the area lies between. Non-finite points and the segments that
+    // touch them are left out. Points must run left to right or right to left.
+    void start (int deviceWidth, int deviceHeight, float scale, const Style& style,
+                const float* pointX, const float* pointY, const float* areaTop, const float* areaBottom, int n);
+
+    // The device columns that can hold anything, [firstColumn, endColumn).
+    int firstColumn() const { return columnsBegin; }
+    int endColumn() const { return columnsEnd; }
+
+    // Works out column x; columns must be asked for left to right. The arrays
+    // stay valid until the next call.
+    Column column (int x);
+
+    // Blends the trace over p as the two strokes would: the glow, then the core.
+    template <typename PixelType>
+    void blendOver (PixelType& p, int y, float glowCover, float coreCover) const
+    {
+        if (glowCover > 0.0f)
+            p.blend (glowPixel, (juce::uint32) std::min (256, (int) (glowCover * 256.0f + 0.5f)));
+        if (coreCover > 0.0f)
+            p.blend (corePixels[(size_t) y], (juce::uint32) std::min (256, (int) (coreCover * 256.0f + 0.5f)));
+    }
+
+    // Draws the trace alone (no area) of a width x height view onto g in the
+    // oscilloscope's style, its zero line at mid and its top margin at 4.
     void paint (juce::Graphics& g, int width, int height, const float* pointX, const float* pointY, int n, float mid);
 
+    static Style oscilloscopeStyle (float mid);
+
+    // A stroke is the union of the capsules around its segments, and each capsule
+    // meets a vertical line in one interval that follows from the segment in a
+    // few operations. So each column is cut into a few vertical lines, the union
+    // of the intervals is taken on each, and its exact length within each row
+    // adds to that row's coverage: the pixels a path filler would find, for a
+    // few intervals per line rather than an outline of thousands of edges.
+    struct Segment
+    {
+        float ax, ay, bx, by;                     // device pixels, ax <= bx
+        float slope;                              // dy/dx; 0 for a vertical segment
+        float glowReach, coreReach;               // radius / sqrt (1 + slope^2), device pixels
+        float areaTopA, areaTopB, areaBottomA, areaBottomB;
+        bool vertical;
+    };
+
+    struct Interval
+    {
+        float lo, hi;
+    };
+
 private:
-    // Stroking the trace as paths built an outline of thousands of edges (each
-    // sharp turn of a noisy trace adds an arc) and cost some ten million
-    // instructions a paint. Both strokes are the pixels within their half-widths
-    // of the polyline, so each pixel's distance to the nearest segment is found
-    // once; the coverages follow from it (an edge pixel gets the part of it within
-    // the half-width, as area coverage of a straight edge would), and the two
-    // layers are blended into one image that is drawn at once.
-    juce::Image image;                  // device pixels, premultiplied
-    std::vector<float> distance;        // squared, device pixels
-    juce::Rectangle<int> area;          // what the last paint drew into image
+    // Vertical lines per device column: the opaque core's steep edges need finer
+    // steps across than the faint glow and fill.
+    static constexpr int kCoreLines = 8, kGlowLines = 4;
+
+    void addUnion (Interval* spans, int count, float weight, float* cover, float* steps, int& top, int& bottom) const;
+
+    Style style {};
+    float deviceScale = 1.0f, glowRadius = 0.0f, coreRadius = 0.0f;
+    int width = 0, height = 0, columnsBegin = 0, columnsEnd = 0, firstActive = 0;
+    bool hasArea = false;
+    std::vector<Segment> segments;
+    std::vector<float> glow, core, area, glowSteps, coreSteps, areaSteps;   // a column each, plus one
+    int lastTop = 0, lastBottom = 0;               // rows the last column wrote
+    std::vector<juce::PixelARGB> corePixels;        // per row, premultiplied
+    juce::PixelARGB glowPixel;
+    juce::Image image;                              // paint's own picture
 };
