@@ -143,11 +143,7 @@ struct FrameRig
 // callgrind can count it alone (bench/callgrind-editor.sh).
 __attribute__ ((noinline)) void runEditorFrame (FrameRig& rig)
 {
-    rig.editor.timerCallback();
-    if (rig.frame % 2 == 0)
-        rig.editor.scope.refresh();
-    if (rig.frame % 3 == 0)
-        rig.editor.spectrum.refresh();
+    rig.editor.timerCallback();   // drives the scope's and the spectrum's refresh at their division
     ++rig.frame;
     rig.painted = rig.recorder.dirty;
     rig.recorder.paintDirtyInto (rig.window);
