@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "support/ViewPainting.h"
+#include "ui/controls/ScopeFrame.h"
 #include "ui/controls/SpectrumView.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 
@@ -130,4 +133,114 @@ TEST (SpectrumView, PaintsBothStylesAtDegenerateAndLargeSizes)
         paintAtSize (view, 3000, 2000);
         EXPECT_EQ (view.overlay.getPixelData(), first);
     }
+}
+
+TEST (SpectrumView, PictureMatchesDrawingEachLayerWithTheFramework)
+{
+    // The view builds its picture in one image: the still layers cached, the
+    // area under the curve and the curve blended pixel by pixel, the overlay
+    // over them. It must look like the layers drawn one after another with the
+    // framework's own path filling and stroking.
+    const int w = 225, h = 90;
+    const juce::Colour cyan (0xff20d4c0), gold (0xffd4a800), red (0xffff4400);
+    struct Levels
+    {
+        const char* name;
+        float (*level) (int);
+    };
+    const Levels cases[] = {
+        { "ramp", [] (int k) { return 0.9f - 0.008f * (float) k; } },
+        { "jagged", [] (int k) { return juce::Random ((juce::int64) k * 7919 + 3).nextFloat(); } },
+        { "peaks", [] (int k) { return k % 17 == 5 ? 0.95f : 0.1f; } },
+    };
+    for (const auto& levels : cases)
+        for (const float scale : { 1.0f, 1.5f })
+        {
+            SCOPED_TRACE (juce::String (levels.name) + " at " + juce::String (scale));
+            SpectrumView view;
+            view.setSize (w, h);
+            for (int k = 0; k < SpectrumView::kBands; ++k)
+                view.bandLevel[k] = levels.level (k);
+            const int dw = juce::roundToInt (w * scale), dh = juce::roundToInt (h * scale);
+            const juce::Colour behind (0xff304050);
+            juce::Image fast (juce::Image::ARGB, dw, dh, true), reference (juce::Image::ARGB, dw, dh, true);
+            {
+                juce::Graphics g (fast);
+                g.fillAll (behind);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                view.paint (g);
+            }
+            {
+                juce::Graphics g (reference);
+                g.fillAll (behind);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                const float plotW = w - 8.0f, plotH = h - 18.0f, bottom = h - 4.0f;
+                ScopeFrame::paintFrame (g, (float) w, (float) h);
+                g.setColour (juce::Colour (0xff2a4060));
+                g.setFont (juce::Font (9.0f, juce::Font::bold));
+                g.drawText ("SPEC", juce::Rectangle<float> (4.0f, 2.0f, w - 8.0f, h - 4.0f), juce::Justification::topLeft, false);
+                g.setColour (juce::Colour (0xff121830));
+                for (const float dB : { -20.0f, -40.0f, -60.0f })
+                    g.drawHorizontalLine ((int) ((1.0f - (80.0f + dB) / 80.0f) * plotH + 14.0f), 4.0f, w - 4.0f);
+                juce::Path area, line;
+                area.startNewSubPath (4.0f, bottom);
+                for (int k = 0; k < SpectrumView::kBands; ++k)
+                {
+                    const juce::Point<float> p ((float) k / 79.0f * plotW + 4.0f, (1.0f - view.bandLevel[k]) * plotH + 14.0f);
+                    area.lineTo (p);
+                    if (k == 0)
+                        line.startNewSubPath (p);
+                    else
+                        line.lineTo (p);
+                }
+                area.lineTo (4.0f + plotW, bottom);
+                area.closeSubPath();
+                g.setGradientFill (juce::ColourGradient (cyan.withAlpha (0.55f), 4.0f, 14.0f, juce::Colour (0xff104860).withAlpha (0.2f), 4.0f, bottom, false));
+                g.fillPath (area);
+                g.setGradientFill (juce::ColourGradient (gold.withAlpha (0.0f), 0.3f * plotW + 4.0f, 14.0f, red.withAlpha (0.28f), 4.0f + plotW, bottom, false));
+                g.fillPath (area);
+                g.setColour (cyan.withAlpha (0.18f));
+                g.strokePath (line, juce::PathStrokeType (5.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+                g.setColour (cyan.withAlpha (0.9f));
+                g.strokePath (line, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+                juce::Image overlay;
+                int overlaySize[2] {};
+                ScopeFrame::paintOverlay (g, overlay, overlaySize, (float) w, (float) h);
+            }
+
+            int worst = 0, worstBox = 0;
+            double total = 0.0;
+            for (int py = 0; py < dh; ++py)
+                for (int px = 0; px < dw; ++px)
+                {
+                    const auto p = fast.getPixelAt (px, py), q = reference.getPixelAt (px, py);
+                    const int d = std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                              std::abs (p.getBlue() - q.getBlue()) });
+                    worst = std::max (worst, d);
+                    total += d;
+                }
+            for (int py = 1; py + 1 < dh; ++py)
+                for (int px = 1; px + 1 < dw; ++px)
+                {
+                    int sum[3] = {};
+                    for (int j = -1; j <= 1; ++j)
+                        for (int i = -1; i <= 1; ++i)
+                        {
+                            const auto p = fast.getPixelAt (px + i, py + j), q = reference.getPixelAt (px + i, py + j);
+                            sum[0] += p.getRed() - q.getRed();
+                            sum[1] += p.getGreen() - q.getGreen();
+                            sum[2] += p.getBlue() - q.getBlue();
+                        }
+                    worstBox = std::max ({ worstBox, std::abs (sum[0]) / 9, std::abs (sum[1]) / 9, std::abs (sum[2]) / 9 });
+                }
+            // Rounding apart where the strokes' edges and the area's edge meet, and
+            // a few steps darker inside the area, where its two gradients are
+            // laid on through the framework's rectangle filler rather than its
+            // path filler: within a tenth of the range, 16 steps over any three
+            // by three pixels. A layer missing, or of the wrong colour, width or
+            // place, breaks these.
+            EXPECT_LE (worst, 24);
+            EXPECT_LE (worstBox, 16);
+            EXPECT_LT (total / (dw * dh), 3.5);
+        }
 }

@@ -56,10 +56,12 @@ bool ScopeCanvas::prepare (juce::Graphics& g, float w, float h, ScopeFrame::Cach
     }
     still = under.createCopy();
     juce::Graphics (still).drawImageAt (overlayLayer, 0, 0);
+    // Drawn layer by layer as the fill's edges are, rather than through the
+    // fill layer's rounded bytes.
     filled = under.createCopy();
     {
         juce::Graphics fg (filled);
-        fg.drawImageAt (fillLayer, 0, 0);
+        paintFill (fg, s);
         fg.drawImageAt (overlayLayer, 0, 0);
     }
     image = still.createCopy();

@@ -136,62 +136,60 @@ void SpectrumView::paint (juce::Graphics& g)
     std::copy (std::begin (bandLevel), std::end (bandLevel), std::begin (paintedLevel));
     everPainted = true;
     const float w = (float) getWidth(), h = (float) getHeight();
-    ScopeFrame::paintFrame (g, w, h, frameCache);
-
-    g.setColour (juce::Colour (0xff2a4060));
-    g.setFont (juce::Font (9.0f, juce::Font::bold));
-    g.drawText ("SPEC", juce::Rectangle<float> (4.0f, 2.0f, std::max (0.0f, w - 8.0f), std::max (0.0f, h - 4.0f)),
-                juce::Justification::topLeft, false);
-
     const float plotW = w - 8.0f, plotH = h - 18.0f, bottom = h - 4.0f;
-    g.setColour (juce::Colour (0xff121830));
-    for (const float dB : { -20.0f, -40.0f, -60.0f })
-        g.drawHorizontalLine ((int) ((1.0f - (80.0f + dB) / 80.0f) * plotH + 14.0f), 4.0f, w - 4.0f);
+    const auto paintMarks = [w, h, plotH] (juce::Graphics& ig)
+    {
+        ig.setColour (juce::Colour (0xff2a4060));
+        ig.setFont (juce::Font (9.0f, juce::Font::bold));
+        ig.drawText ("SPEC", juce::Rectangle<float> (4.0f, 2.0f, std::max (0.0f, w - 8.0f), std::max (0.0f, h - 4.0f)),
+                     juce::Justification::topLeft, false);
+        ig.setColour (juce::Colour (0xff121830));
+        for (const float dB : { -20.0f, -40.0f, -60.0f })
+            ig.drawHorizontalLine ((int) ((1.0f - (80.0f + dB) / 80.0f) * plotH + 14.0f), 4.0f, w - 4.0f);
+    };
+    // The area's two gradients, one over the other, as they look where the
+    // area covers a pixel wholly.
+    const auto paintFill = [plotW, bottom] (juce::Graphics& fg, float scale)
+    {
+        fg.setGradientFill (juce::ColourGradient (kCyan.withAlpha (0.55f), 4.0f * scale, 14.0f * scale,
+                                                  juce::Colour (0xff104860).withAlpha (0.2f), 4.0f * scale, bottom * scale, false));
+        fg.fillAll();
+        fg.setGradientFill (juce::ColourGradient (kGold.withAlpha (0.0f), (0.3f * plotW + 4.0f) * scale, 14.0f * scale,
+                                                  kRed.withAlpha (0.28f), (4.0f + plotW) * scale, bottom * scale, false));
+        fg.fillAll();
+    };
+    if (! canvas.prepare (g, w, h, frameCache, overlay, overlaySize, paintMarks, paintFill))
+        return;
 
     if (barMode)
-        paintBars (g, plotW, bottom);
+    {
+        juce::Graphics ig (canvas.beginDrawing());
+        ig.addTransform (juce::AffineTransform::scale (canvas.scale()));
+        paintBars (ig, plotW, bottom);
+        canvas.finishDrawing();
+    }
     else
-        paintCurve (g, plotW, bottom);
-
-    ScopeFrame::paintOverlay (g, overlay, overlaySize, w, h);
+    {
+        paintCurve (plotW, bottom);
+    }
+    canvas.show (g);
 }
 
-void SpectrumView::paintCurve (juce::Graphics& g, float plotW, float bottom)
+void SpectrumView::paintCurve (float plotW, float bottom)
 {
     const float plotH = bottom - 14.0f;
-    const auto pointAt = [&] (int k)
-    {
-        return juce::Point<float> ((float) k / 79.0f * plotW + 4.0f, (1.0f - bandLevel[k]) * plotH + 14.0f);
-    };
-
-    area.clear();
-    line.clear();
-    area.startNewSubPath (4.0f, bottom);
     for (int k = 0; k < kBands; ++k)
     {
-        const auto pt = pointAt (k);
-        area.lineTo (pt);
-        if (k == 0)
-            line.startNewSubPath (pt);
-        else
-            line.lineTo (pt);
+        pointX[k] = (float) k / 79.0f * plotW + 4.0f;
+        pointY[k] = (1.0f - bandLevel[k]) * plotH + 14.0f;
+        areaBottom[k] = bottom;
     }
-    area.lineTo (4.0f + plotW, bottom);
-    area.closeSubPath();
-
-    g.setGradientFill (juce::ColourGradient (kCyan.withAlpha (0.55f), 4.0f, 14.0f,
-                                             juce::Colour (0xff104860).withAlpha (0.2f), 4.0f, bottom, false));
-    g.fillPath (area);
-    g.setGradientFill (juce::ColourGradient (kGold.withAlpha (0.0f), 0.3f * plotW + 4.0f, 14.0f,
-                                             kRed.withAlpha (0.28f), 4.0f + plotW, bottom, false));
-    g.fillPath (area);
-
-    const juce::PathStrokeType glow (5.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
-    const juce::PathStrokeType core (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
-    g.setColour (kCyan.withAlpha (0.18f));
-    g.strokePath (line, glow);
-    g.setColour (kCyan.withAlpha (0.9f));
-    g.strokePath (line, core);
+    // A 5-pixel glow at alpha 0.18 under a 1.5-pixel core at 0.9, both cyan.
+    const ScopeTraceRaster::Style style { 2.5f, 0.75f, kCyan.withAlpha (0.18f), kCyan.withAlpha (0.9f), kCyan.withAlpha (0.9f), bottom, 14.0f };
+    canvas.begin();
+    curveRaster.start (canvas.deviceWidth(), canvas.deviceHeight(), canvas.scale(), style, pointX, pointY, pointY, areaBottom, kBands);
+    for (int x = curveRaster.firstColumn(); x < curveRaster.endColumn(); ++x)
+        canvas.blendColumn (x, curveRaster.column (x), curveRaster);
 }
 
 void SpectrumView::paintBars (juce::Graphics& g, float plotW, float bottom)

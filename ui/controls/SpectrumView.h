@@ -5,7 +5,9 @@
 #include <juce_dsp/juce_dsp.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/controls/ScopeCanvas.h"
 #include "ui/controls/ScopeFrame.h"
+#include "ui/controls/ScopeTraceRaster.h"
 
 #include <atomic>
 #include <cstdint>
@@ -57,7 +59,7 @@ public:
 
 private:
     void timerCallback() override;
-    void paintCurve (juce::Graphics& g, float plotW, float bottom);
+    void paintCurve (float plotW, float bottom);
     void paintBars (juce::Graphics& g, float plotW, float bottom);
 
     // Moves every band a step towards its target: fast up, slow down.
@@ -71,7 +73,9 @@ private:
     double lastInputRate = 0.0;                    // and the rate it was analysed at; none yet
     float paintedLevel[kBands] {};                 // bandLevel as the last paint drew it
     bool everPainted = false;
-    juce::Path area, line;                         // reused so painting allocates once
+    float pointX[kBands] {}, pointY[kBands] {}, areaBottom[kBands] {};
+    ScopeTraceRaster curveRaster;
+    ScopeCanvas canvas;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumView)
 };
