@@ -56,6 +56,8 @@ void DiskRingRaster::rebuild (int width, int height, float scale)
     const auto toGrid = juce::AffineTransform::translation ((float) -ringBounds.getX(), (float) -ringBounds.getY());
 
     pixels.clear();
+    pixelPositions.clear();
+    offsetLineStride = offsetPixelStride = -1;
     for (int j = 0; j < kSegments; ++j)
     {
         segmentStart[(size_t) j] = (std::uint32_t) pixels.size();
@@ -76,10 +78,15 @@ void DiskRingRaster::rebuild (int width, int height, float scale)
             float c[kLayers];
             for (int l = 0; l < kLayers; ++l)
                 c[l] = kLayerAlpha[l] * (float) grid[index][(size_t) l] / 255.0f;
-            pixels.push_back ({ (std::uint16_t) (index % (std::uint32_t) gw + (std::uint32_t) ringBounds.getX()),
-                                (std::uint16_t) (index / (std::uint32_t) gw + (std::uint32_t) ringBounds.getY()),
-                                c[0] + c[1] + c[2], c[0] * c[1] + c[0] * c[2] + c[1] * c[2], c[0] * c[1] * c[2] });
             grid[index] = {};
+            const float s1 = 255.0f * (c[0] + c[1] + c[2]), s2 = 255.0f * (c[0] * c[1] + c[0] * c[2] + c[1] * c[2]),
+                        s3 = 255.0f * c[0] * c[1] * c[2];
+            // The alpha grows with the segment's level, which is at most 0.95.
+            if (0.95f * (s1 - 0.95f * (s2 - 0.95f * s3)) + 0.5f < 1.0f)
+                continue;
+            pixels.push_back ({ s1, s2, s3, 0 });
+            pixelPositions.push_back ({ (std::uint16_t) (index % (std::uint32_t) gw + (std::uint32_t) ringBounds.getX()),
+                                        (std::uint16_t) (index / (std::uint32_t) gw + (std::uint32_t) ringBounds.getY()) });
         }
     }
     segmentStart[kSegments] = (std::uint32_t) pixels.size();
@@ -104,8 +111,15 @@ bool DiskRingRaster::prepare (int width, int height, float scale)
 }
 
 template <typename DestPixel>
-void DiskRingRaster::blend (const juce::Image::BitmapData& data, const float* ring, int newestIndex) const
+void DiskRingRaster::blend (const juce::Image::BitmapData& data, const float* ring, int newestIndex)
 {
+    if (data.lineStride != offsetLineStride || data.pixelStride != offsetPixelStride)
+    {
+        offsetLineStride = data.lineStride;
+        offsetPixelStride = data.pixelStride;
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i].offset = (std::uint32_t) (pixelPositions[i].y * data.lineStride + pixelPositions[i].x * data.pixelStride);
+    }
     for (int j = 0; j < kSegments; ++j)
     {
         const float v = ring[(newestIndex - j + kSegments) % kSegments];
@@ -121,10 +135,9 @@ void DiskRingRaster::blend (const juce::Image::BitmapData& data, const float* ri
         for (auto i = segmentStart[(size_t) j]; i < segmentStart[(size_t) j + 1]; ++i)
         {
             const auto& px = pixels[i];
-            const auto alpha = (juce::uint32) (a * (px.s1 - a * (px.s2 - a * px.s3)) * 255.0f + 0.5f);
+            const auto alpha = (juce::uint32) (a * (px.s1 - a * (px.s2 - a * px.s3)) + 0.5f);
             if (alpha > 0)
-                reinterpret_cast<DestPixel*> (data.data + (size_t) px.y * (size_t) data.lineStride
-                                              + (size_t) px.x * (size_t) data.pixelStride)->blend (colour, alpha);
+                reinterpret_cast<DestPixel*> (data.data + px.offset)->blend (colour, alpha);
         }
     }
 }

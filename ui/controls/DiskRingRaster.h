@@ -33,7 +33,7 @@ private:
     bool prepare (int width, int height, float scale);
     void rebuild (int width, int height, float scale);
     template <typename DestPixel>
-    void blend (const juce::Image::BitmapData& data, const float* ring, int newestIndex) const;
+    void blend (const juce::Image::BitmapData& data, const float* ring, int newestIndex);
 
     // Filling 1080 small paths per frame was most of the view's paint time, almost all
     // of it spent making edge tables. The segments never move, so each one's pixels and
@@ -41,13 +41,17 @@ private:
     // once with the three layers' combined alpha (they share one colour).
     // With c1..c3 the layers' coverages times their alphas, a pixel under a
     // segment of alpha a keeps 1 - (1 - a c1)(1 - a c2)(1 - a c3) of the colour,
-    // which is a (s1 - a (s2 - a s3)) with the sums below made once.
+    // which is a (s1 - a (s2 - a s3)) with the sums below made once, here times
+    // 255 for an alpha level. A pixel no segment can lift by half a level is left
+    // out. Each keeps its byte offset in the bitmap last drawn on.
     struct Pixel
     {
-        std::uint16_t x, y;
         float s1, s2, s3;
+        std::uint32_t offset;
     };
     std::vector<Pixel> pixels;
+    std::vector<juce::Point<std::uint16_t>> pixelPositions;
+    int offsetLineStride = -1, offsetPixelStride = -1;
     std::array<std::uint32_t, kSegments + 1> segmentStart {};
     juce::Image layer;                      // device pixels
     juce::Rectangle<int> ringBounds;        // device pixels
