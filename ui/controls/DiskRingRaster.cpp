@@ -55,12 +55,13 @@ void DiskRingRaster::rebuild (int width, int height, float scale)
     std::vector<std::uint32_t> touched;
     const auto toGrid = juce::AffineTransform::translation ((float) -ringBounds.getX(), (float) -ringBounds.getY());
 
-    pixels.clear();
+    for (auto* v : { &sum1, &sum2, &sum3 })
+        v->clear();
     pixelPositions.clear();
     offsetLineStride = offsetPixelStride = -1;
     for (int j = 0; j < kSegments; ++j)
     {
-        segmentStart[(size_t) j] = (std::uint32_t) pixels.size();
+        segmentStart[(size_t) j] = (std::uint32_t) sum1.size();
         const float theta = (float) j * degree - juce::MathConstants<float>::halfPi;
         const juce::Line<float> seg (cx + Rh * std::cos (theta - halfWidth), cy + Rh * std::sin (theta - halfWidth),
                                      cx + Rh * std::cos (theta + halfWidth), cy + Rh * std::sin (theta + halfWidth));
@@ -84,12 +85,16 @@ void DiskRingRaster::rebuild (int width, int height, float scale)
             // The alpha grows with the segment's level, which is at most 0.95.
             if (0.95f * (s1 - 0.95f * (s2 - 0.95f * s3)) + 0.5f < 1.0f)
                 continue;
-            pixels.push_back ({ s1, s2, s3, 0 });
+            sum1.push_back (s1);
+            sum2.push_back (s2);
+            sum3.push_back (s3);
             pixelPositions.push_back ({ (std::uint16_t) (index % (std::uint32_t) gw + (std::uint32_t) ringBounds.getX()),
                                         (std::uint16_t) (index / (std::uint32_t) gw + (std::uint32_t) ringBounds.getY()) });
         }
     }
-    segmentStart[kSegments] = (std::uint32_t) pixels.size();
+    segmentStart[kSegments] = (std::uint32_t) sum1.size();
+    offsets.assign (sum1.size(), 0);
+    alphas.assign (sum1.size(), 0);
 
     layer = juce::Image (juce::Image::ARGB, deviceWidth, deviceHeight, true);
     builtWidth = width;
@@ -117,8 +122,8 @@ void DiskRingRaster::blend (const juce::Image::BitmapData& data, const float* ri
     {
         offsetLineStride = data.lineStride;
         offsetPixelStride = data.pixelStride;
-        for (size_t i = 0; i < pixels.size(); ++i)
-            pixels[i].offset = (std::uint32_t) (pixelPositions[i].y * data.lineStride + pixelPositions[i].x * data.pixelStride);
+        for (size_t i = 0; i < offsets.size(); ++i)
+            offsets[i] = (std::uint32_t) (pixelPositions[i].y * data.lineStride + pixelPositions[i].x * data.pixelStride);
     }
     for (int j = 0; j < kSegments; ++j)
     {
@@ -132,13 +137,16 @@ void DiskRingRaster::blend (const juce::Image::BitmapData& data, const float* ri
         // Three layers of one colour over a pixel leave it as one layer would with
         // alpha 1 - (1 - a1)(1 - a2)(1 - a3).
         const auto colour = meterRampColour (m).getPixelARGB();
-        for (auto i = segmentStart[(size_t) j]; i < segmentStart[(size_t) j + 1]; ++i)
-        {
-            const auto& px = pixels[i];
-            const auto alpha = (juce::uint32) (a * (px.s1 - a * (px.s2 - a * px.s3)) + 0.5f);
-            if (alpha > 0)
-                reinterpret_cast<DestPixel*> (data.data + px.offset)->blend (colour, alpha);
-        }
+        const auto first = segmentStart[(size_t) j], end = segmentStart[(size_t) j + 1];
+        const float* s1 = sum1.data();
+        const float* s2 = sum2.data();
+        const float* s3 = sum3.data();
+        std::int32_t* alpha = alphas.data();
+        for (auto i = first; i < end; ++i)
+            alpha[i] = (std::int32_t) (a * (s1[i] - a * (s2[i] - a * s3[i])) + 0.5f);
+        for (auto i = first; i < end; ++i)
+            if (alpha[i] > 0)
+                reinterpret_cast<DestPixel*> (data.data + offsets[i])->blend (colour, (juce::uint32) alpha[i]);
     }
 }
 

@@ -44,12 +44,11 @@ private:
     // which is a (s1 - a (s2 - a s3)) with the sums below made once, here times
     // 255 for an alpha level. A pixel no segment can lift by half a level is left
     // out. Each keeps its byte offset in the bitmap last drawn on.
-    struct Pixel
-    {
-        float s1, s2, s3;
-        std::uint32_t offset;
-    };
-    std::vector<Pixel> pixels;
+    // Kept as separate arrays, so a segment's alphas are made in one loop the
+    // compiler can vectorise before its pixels are blended.
+    std::vector<float> sum1, sum2, sum3;
+    std::vector<std::uint32_t> offsets;
+    std::vector<std::int32_t> alphas;
     std::vector<juce::Point<std::uint16_t>> pixelPositions;
     int offsetLineStride = -1, offsetPixelStride = -1;
     std::array<std::uint32_t, kSegments + 1> segmentStart {};
