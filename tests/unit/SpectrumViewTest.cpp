@@ -2,8 +2,11 @@
 // samples, driven from a ring the test fills.
 #include <gtest/gtest.h>
 
+#include <juce_dsp/juce_dsp.h>
+
 #include "support/ViewPainting.h"
 #include "ui/controls/ScopeFrame.h"
+#include "ui/controls/SpectrumTransform.h"
 #include "ui/controls/SpectrumView.h"
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include <cstdio>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -243,4 +247,27 @@ TEST (SpectrumView, PictureMatchesDrawingEachLayerWithTheFramework)
             EXPECT_LE (worstBox, 16);
             EXPECT_LT (total / (dw * dh), 3.5);
         }
+}
+
+TEST (SpectrumView, TransformMatchesTheFrameworksTransform)
+{
+    // Noise and a sine between bins, on the full length the view uses.
+    SpectrumTransform transform (SpectrumView::kOrder);
+    juce::dsp::FFT reference (SpectrumView::kOrder);
+    for (const int seed : { 7, 11 })
+    {
+        SCOPED_TRACE (seed);
+        juce::Random random (seed);
+        std::vector<float> input ((size_t) kSize), expected ((size_t) (2 * kSize)), got ((size_t) (kSize / 2));
+        for (int i = 0; i < kSize; ++i)
+            input[(size_t) i] = (seed == 7 ? random.nextFloat() * 2.0f - 1.0f : std::sin (0.0917f * (float) i)) + 0.25f;
+        std::copy (input.begin(), input.end(), expected.begin());
+        reference.performFrequencyOnlyForwardTransform (expected.data(), true);
+        transform.magnitudes (input.data(), got.data());
+        float largest = 0.0f;
+        for (int k = 0; k < kSize / 2; ++k)
+            largest = std::max (largest, expected[(size_t) k]);
+        for (int k = 0; k < kSize / 2; ++k)
+            ASSERT_NEAR (got[(size_t) k], expected[(size_t) k], 2.0e-5f * largest) << k;
+    }
 }

@@ -14,7 +14,6 @@ const juce::Colour kCyan (0xff20d4c0), kGold (0xffd4a800), kRed (0xffff4400);
 }
 
 SpectrumView::SpectrumView()
-    : fft (std::make_unique<juce::dsp::FFT> (kOrder))
 {
     // Symmetric Hann window over the whole ring.
     for (int j = 0; j < kSize; ++j)
@@ -25,8 +24,6 @@ SpectrumView::SpectrumView()
 void SpectrumView::fetchData (const std::atomic<float>* ringData, int newestIndex, double rate)
 {
     sampleRate = rate > 0.0 ? rate : 44100.0;
-    if (fft == nullptr)
-        return;
 
     // One NaN in the window would turn every bin, and through the smoothing every
     // band, into NaN for good.
@@ -35,9 +32,7 @@ void SpectrumView::fetchData (const std::atomic<float>* ringData, int newestInde
         const float v = ringData[(newestIndex + j) & (kSize - 1)].load (std::memory_order_relaxed);
         fftData[j] = std::isfinite (v) ? v * window[j] : 0.0f;
     }
-    std::fill (fftData + kSize, fftData + 2 * kSize, 0.0f);
-
-    fft->performFrequencyOnlyForwardTransform (fftData, true);
+    transform.magnitudes (fftData, magnitude);
 
     const float binWidth = (float) sampleRate * (1.0f / (float) kSize);
     for (int k = 0; k < kBands; ++k)
@@ -48,7 +43,7 @@ void SpectrumView::fetchData (const std::atomic<float>* ringData, int newestInde
         {
             float m = 0.0f;
             for (int b = lo; b <= hi; ++b)
-                m = std::max (m, fftData[b]);
+                m = std::max (m, magnitude[b]);
             const float dB = 20.0f * std::log10 (m / (float) (kSize / 2) + 1.0e-6f);
             target = dB < -80.0f ? 0.0f : (dB > 0.0f ? 1.0f : (dB + 80.0f) / 80.0f);
         }

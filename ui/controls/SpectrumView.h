@@ -2,16 +2,15 @@
 // An 80-band logarithmic spectrum (20 Hz to 20 kHz) of the processor's output, as a
 // filled curve or as bars. Message thread (20 Hz timer); band levels 0..1 over -80..0 dB.
 
-#include <juce_dsp/juce_dsp.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/controls/ScopeCanvas.h"
 #include "ui/controls/ScopeFrame.h"
 #include "ui/controls/ScopeTraceRaster.h"
+#include "ui/controls/SpectrumTransform.h"
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <utility>
 
 class WendrelixAudioProcessor;
@@ -48,8 +47,9 @@ public:
     void paint (juce::Graphics& g) override;
 
     WendrelixAudioProcessor* processor = nullptr;  // null until the editor sets it
-    std::unique_ptr<juce::dsp::FFT> fft;
-    float fftData[2 * kSize] {};
+    SpectrumTransform transform { kOrder };
+    float fftData[kSize] {};                       // the windowed input
+    float magnitude[kSize / 2] {};                 // its bins' magnitudes
     float bandLevel[kBands] {};
     double sampleRate = 44100.0;
     bool barMode = false;
