@@ -84,8 +84,8 @@ public:
 
 private:
     // Vertical lines per device column: the opaque core's steep edges need finer
-    // steps across than the faint glow and fill.
-    static constexpr int kCoreLines = 8, kGlowLines = 4;
+    // steps across than the faint glow and the fill, whose edges lie under it.
+    static constexpr int kCoreLines = 8, kGlowLines = 2;
 
     void addUnion (Interval* spans, int count, float weight, float* cover, float* steps, int& top, int& bottom) const;
 
