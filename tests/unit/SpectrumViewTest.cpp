@@ -238,11 +238,10 @@ TEST (SpectrumView, PictureMatchesDrawingEachLayerWithTheFramework)
                     worstBox = std::max ({ worstBox, std::abs (sum[0]) / 9, std::abs (sum[1]) / 9, std::abs (sum[2]) / 9 });
                 }
             // Rounding apart where the strokes' edges and the area's edge meet, and
-            // a few steps darker inside the area, where its two gradients are
-            // laid on through the framework's rectangle filler rather than its
-            // path filler: within a tenth of the range, 16 steps over any three
-            // by three pixels. A layer missing, or of the wrong colour, width or
-            // place, breaks these.
+            // (as measured, on a panel without a backdrop) up to six steps darker
+            // inside the area: within a tenth of the range, 16 steps over any
+            // three by three pixels. A layer missing, or of the wrong colour,
+            // width or place, breaks these.
             EXPECT_LE (worst, 24);
             EXPECT_LE (worstBox, 16);
             EXPECT_LT (total / (dw * dh), 3.5);
