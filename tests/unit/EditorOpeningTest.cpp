@@ -143,6 +143,20 @@ TEST (EditorOpening, ColoursSetByResolvedIdsAreTheFrameworksColours)
                                      { juce::TextButton::textColourOffId, juce::Colours::blue } });
     EXPECT_EQ (button.changes - before, 1);
     EXPECT_EQ (button.findColour (juce::TextButton::buttonColourId), juce::Colours::red);
+
+    // Read back as the framework reads them: the component's own colour, else its style's.
+    for (const auto& c : cases)
+        for (const auto& [id, colour] : c.colours)
+            EXPECT_EQ (ComponentColours::find (*c.component, id), c.component->findColour (id));
+    VarlinLookAndFeel style;
+    label.setLookAndFeel (&style);
+    for (const int id : { (int) juce::Label::textColourId, (int) juce::Label::backgroundColourId,
+                          (int) juce::TextEditor::highlightColourId, (int) juce::ComboBox::arrowColourId })
+    {
+        SCOPED_TRACE (id);
+        EXPECT_EQ (ComponentColours::find (label, id), label.findColour (id));
+    }
+    label.setLookAndFeel (nullptr);
 }
 
 TEST (EditorOpening, ComboBoxLabelMatchesTheFrameworksThroughMovesColoursAndStyles)

@@ -29,3 +29,11 @@ void ComponentColours::set (juce::Component& component, int colourId, juce::Colo
 {
     set (component, { { colourId, colour } });
 }
+
+juce::Colour ComponentColours::find (const juce::Component& component, int colourId)
+{
+    if (const auto* v = component.getProperties().getVarPointer (propertyFor (colourId)))
+        return juce::Colour ((juce::uint32) static_cast<int> (*v));
+
+    return component.getLookAndFeel().findColour (colourId);
+}

@@ -1,6 +1,7 @@
-// Sets a component's colours by colour id, as juce::Component::setColour does,
-// but without its cost: setColour makes the property name of the id anew on
-// every call, which means a look-up in the framework's string pool. Here each
+// Sets and reads a component's colours by colour id, as juce::Component's
+// setColour and findColour do, but without their cost: those make the property
+// name of the id anew on every call, which means a look-up in the framework's
+// string pool. Here each
 // id's name is made once per process, and the component hears of a whole set
 // of changes once (a combo box rebuilds its text label on each). Message thread.
 #pragma once
@@ -21,4 +22,8 @@ void set (juce::Component& component, std::initializer_list<std::pair<int, juce:
 
 // One colour; colourChanged() runs when it changed.
 void set (juce::Component& component, int colourId, juce::Colour colour);
+
+// The component's own colour of this id, else its style's: what
+// juce::Component::findColour (colourId) finds (nothing taken from parents).
+juce::Colour find (const juce::Component& component, int colourId);
 } // namespace ComponentColours

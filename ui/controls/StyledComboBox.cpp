@@ -4,7 +4,8 @@
 
 StyledComboBox::LabelInputs StyledComboBox::currentLabelInputs() const
 {
-    return { findColour (juce::ComboBox::textColourId), findColour (juce::TextEditor::highlightColourId) };
+    return { ComponentColours::find (*this, juce::ComboBox::textColourId),
+             ComponentColours::find (*this, juce::TextEditor::highlightColourId) };
 }
 
 bool StyledComboBox::labelStyleUnchanged() const

@@ -270,8 +270,8 @@ void HeadStripInner::updateTabVisibility (int head)
             setAccentIfChanged (*knob, c);
 
         colourSwitch (lfoSyncButtons[k], c, lfoSync);
-        lfoRateLabels[k].setColour (juce::Label::textColourId, c);
-        lfoWaveLabels[k].setColour (juce::Label::textColourId, c);
+        ComponentColours::set (lfoRateLabels[k], juce::Label::textColourId, c);
+        ComponentColours::set (lfoWaveLabels[k], juce::Label::textColourId, c);
         colourBox (lfoRateCombos[k], c);
         colourBox (lfoWaveCombos[k], c);
     }
@@ -309,7 +309,7 @@ void HeadStripInner::updateTabVisibility (int head)
 
         colourBox (modWaveCombos[k], c);
         colourBox (modRateCombos[k], c);
-        modRateLabels[k].setColour (juce::Label::textColourId, a);
+        ComponentColours::set (modRateLabels[k], juce::Label::textColourId, a);
         colourSwitch (modSyncButtons[k], c, modSync);
         colourSwitch (fineDepthButtons[k], c, fineDepthButtons[k].getToggleState());
     }
@@ -364,13 +364,13 @@ void HeadStripInner::updateTabVisibility (int head)
         setAccentIfChanged (offsetRKnobs[k], c);
 
         for (auto* b : { &phaseLButtons[k], &phaseRButtons[k], &swapButtons[k] })
-            b->setColour (juce::TextButton::buttonColourId, b->getToggleState() ? c : juce::Colour (kBlack));
+            ComponentColours::set (*b, juce::TextButton::buttonColourId, b->getToggleState() ? c : juce::Colour (kBlack));
 
-        offsetLinkButtons[k].setColour (juce::TextButton::buttonColourId,
+        ComponentColours::set (offsetLinkButtons[k], juce::TextButton::buttonColourId,
                                         offsetLinked[head] ? c : juce::Colour (kLinkOffColour));
 
         for (auto* b : { &phaseLButtons[k], &phaseRButtons[k], &swapButtons[k], &offsetLinkButtons[k] })
-            b->setColour (juce::TextButton::textColourOnId, c);
+            ComponentColours::set (*b, juce::TextButton::textColourOnId, c);
     }
 
     // 8. EQ
@@ -382,9 +382,9 @@ void HeadStripInner::updateTabVisibility (int head)
     {
         setAccentIfChanged (eqLowCutKnobs[k], c);
         setAccentIfChanged (eqHighCutKnobs[k], c);
-        eqOnButtons[k].setColour (juce::TextButton::buttonColourId,
+        ComponentColours::set (eqOnButtons[k], juce::TextButton::buttonColourId,
                                   eqOnButtons[k].getToggleState() ? c : juce::Colour (kBlack));
-        eqOnButtons[k].setColour (juce::TextButton::textColourOnId, juce::Colour (kBlack));
+        ComponentColours::set (eqOnButtons[k], juce::TextButton::textColourOnId, juce::Colour (kBlack));
         syncEqDisplay (head);
     }
 }
