@@ -221,42 +221,19 @@ TEST (OscilloscopeView, TraceRasterMatchesStrokingThePath)
                 g.strokePath (trace, juce::PathStrokeType (1.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
             }
 
-            int worst = 0, off = 0, drawn = 0;
-            double total = 0.0;
+            const auto diff = comparePictures (fast, reference, 24);
+            int drawn = 0;
             for (int py = 0; py < dh; ++py)
                 for (int px = 0; px < dw; ++px)
-                {
-                    const auto p = fast.getPixelAt (px, py), q = reference.getPixelAt (px, py);
-                    const int d = std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                              std::abs (p.getBlue() - q.getBlue()) });
-                    worst = std::max (worst, d);
-                    off += d > 24 ? 1 : 0;
-                    total += d;
-                    drawn += q != body ? 1 : 0;
-                }
-            int worstBox = 0;
-            for (int py = 1; py + 1 < dh; ++py)
-                for (int px = 1; px + 1 < dw; ++px)
-                {
-                    int sum[3] = {};
-                    for (int j = -1; j <= 1; ++j)
-                        for (int i = -1; i <= 1; ++i)
-                        {
-                            const auto p = fast.getPixelAt (px + i, py + j), q = reference.getPixelAt (px + i, py + j);
-                            sum[0] += p.getRed() - q.getRed();
-                            sum[1] += p.getGreen() - q.getGreen();
-                            sum[2] += p.getBlue() - q.getBlue();
-                        }
-                    worstBox = std::max ({ worstBox, std::abs (sum[0]) / 9, std::abs (sum[1]) / 9, std::abs (sum[2]) / 9 });
-                }
+                    drawn += reference.getPixelAt (px, py) != body ? 1 : 0;
             // Where strokes cross within a pixel the two ways of finding its coverage
             // round apart, so a single pixel may differ by a sixth; what the eye
             // takes in, the mean over three by three pixels, stays within a tenth.
             // A stroke of the wrong width, colour or place breaks all three.
-            EXPECT_LE (worst, 48);
-            EXPECT_LE (off, drawn / 50);
-            EXPECT_LE (worstBox, 24);
-            EXPECT_LT (total / (dw * dh), 2.0);
+            EXPECT_LE (diff.worst, 48);
+            EXPECT_LE (diff.pixelsOff, drawn / 50);
+            EXPECT_LE (diff.worstBox, 24);
+            EXPECT_LT (diff.mean, 2.0);
         }
 }
 
@@ -337,36 +314,12 @@ TEST (OscilloscopeView, PictureMatchesDrawingEachLayerWithTheFramework)
                 ScopeFrame::paintOverlay (g, overlay, overlaySize, (float) w, (float) h);
             }
 
-            int worst = 0, worstBox = 0;
-            double total = 0.0;
-            for (int py = 0; py < dh; ++py)
-                for (int px = 0; px < dw; ++px)
-                {
-                    const auto p = fast.getPixelAt (px, py), q = reference.getPixelAt (px, py);
-                    const int d = std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                              std::abs (p.getBlue() - q.getBlue()) });
-                    worst = std::max (worst, d);
-                    total += d;
-                }
-            for (int py = 1; py + 1 < dh; ++py)
-                for (int px = 1; px + 1 < dw; ++px)
-                {
-                    int sum[3] = {};
-                    for (int j = -1; j <= 1; ++j)
-                        for (int i = -1; i <= 1; ++i)
-                        {
-                            const auto p = fast.getPixelAt (px + i, py + j), q = reference.getPixelAt (px + i, py + j);
-                            sum[0] += p.getRed() - q.getRed();
-                            sum[1] += p.getGreen() - q.getGreen();
-                            sum[2] += p.getBlue() - q.getBlue();
-                        }
-                    worstBox = std::max ({ worstBox, std::abs (sum[0]) / 9, std::abs (sum[1]) / 9, std::abs (sum[2]) / 9 });
-                }
+            const auto diff = comparePictures (fast, reference);
             // Rounding apart where the strokes' edges and the fill's edge meet, by
             // a tenth of the range at most, less than 8 steps over any three by
             // three pixels; a layer missing, or of the wrong colour or place, breaks these.
-            EXPECT_LE (worst, 24);
-            EXPECT_LE (worstBox, 8);
-            EXPECT_LT (total / (dw * dh), 1.5);
+            EXPECT_LE (diff.worst, 24);
+            EXPECT_LE (diff.worstBox, 8);
+            EXPECT_LT (diff.mean, 1.5);
         }
 }

@@ -212,39 +212,15 @@ TEST (SpectrumView, PictureMatchesDrawingEachLayerWithTheFramework)
                 ScopeFrame::paintOverlay (g, overlay, overlaySize, (float) w, (float) h);
             }
 
-            int worst = 0, worstBox = 0;
-            double total = 0.0;
-            for (int py = 0; py < dh; ++py)
-                for (int px = 0; px < dw; ++px)
-                {
-                    const auto p = fast.getPixelAt (px, py), q = reference.getPixelAt (px, py);
-                    const int d = std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                              std::abs (p.getBlue() - q.getBlue()) });
-                    worst = std::max (worst, d);
-                    total += d;
-                }
-            for (int py = 1; py + 1 < dh; ++py)
-                for (int px = 1; px + 1 < dw; ++px)
-                {
-                    int sum[3] = {};
-                    for (int j = -1; j <= 1; ++j)
-                        for (int i = -1; i <= 1; ++i)
-                        {
-                            const auto p = fast.getPixelAt (px + i, py + j), q = reference.getPixelAt (px + i, py + j);
-                            sum[0] += p.getRed() - q.getRed();
-                            sum[1] += p.getGreen() - q.getGreen();
-                            sum[2] += p.getBlue() - q.getBlue();
-                        }
-                    worstBox = std::max ({ worstBox, std::abs (sum[0]) / 9, std::abs (sum[1]) / 9, std::abs (sum[2]) / 9 });
-                }
+            const auto diff = comparePictures (fast, reference);
             // Rounding apart where the strokes' edges and the area's edge meet, and
             // (as measured, on a panel without a backdrop) up to six steps darker
             // inside the area: within a tenth of the range, 16 steps over any
             // three by three pixels. A layer missing, or of the wrong colour,
             // width or place, breaks these.
-            EXPECT_LE (worst, 24);
-            EXPECT_LE (worstBox, 16);
-            EXPECT_LT (total / (dw * dh), 3.5);
+            EXPECT_LE (diff.worst, 24);
+            EXPECT_LE (diff.worstBox, 16);
+            EXPECT_LT (diff.mean, 3.5);
         }
 }
 
