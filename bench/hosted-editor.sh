@@ -5,7 +5,12 @@
 # the editor shown and for the host's window unmapped, and the same for the
 # host with an empty component in the editor's place and the editor never
 # created ("blank": what the host costs by itself). The editor's own share is
-# the difference of the medians. Each run also splits its share into the
+# the difference of the medians. The plug-in's share beside the blank runs'
+# whole cost is a second view: with no editor open the plug-in's copy of the
+# framework runs a message thread of its own that looks for messages a
+# thousand times a second, which ends while an editor is attached to the
+# host's run loop; so the editor's cost over no editor at all is the
+# difference of the whole medians. Each run also splits its share into the
 # message thread, the host's other threads and the plug-in's threads, and
 # counts each one's wake-ups per second, the steadier figure on a busy machine
 # (each wake-up is a context switch whose price moves with the load). The
@@ -46,9 +51,11 @@ for shown in editor unmapped; do
     own="$(field "$shown" "plug-in's threads ([0-9.]+) %")"
     host="$(hostOwn "$blank")"
     closed="$(field "$blank" "plug-in's threads ([0-9.]+) %")"
-    awk -v m="$shown" -v r="$runs" -v t="$total" -v o="$own" -v h="$host" -v c="$closed" 'BEGIN {
+    none="$(field "$blank" '= ([0-9.]+) % of one core')"
+    awk -v m="$shown" -v r="$runs" -v t="$total" -v o="$own" -v h="$host" -v c="$closed" -v n="$none" 'BEGIN {
         printf "%s: median %.1f %% of one core over %d runs outside the audio thread; the host by itself (blank runs: message thread and its own threads) %.1f %%; the plug-in'"'"'s share %.1f %% (its own threads %.1f %%; with no editor open they take %.1f %%)\n",
-            m == "editor" ? "shown" : m, t, r, h, t - h, o, c }'
+            m == "editor" ? "shown" : m, t, r, h, t - h, o, c
+        printf "    with no editor open the whole process takes %.1f %%: the editor costs %.1f %% over no editor at all\n", n, t - n }'
     wm="$(field "$shown" 'wake-ups per second: message thread ([0-9]+)')"
     wb="$(field "$blank" 'wake-ups per second: message thread ([0-9]+)')"
     wp="$(field "$shown" "host's other threads [0-9]+, plug-in's threads ([0-9]+)")"
