@@ -1,7 +1,7 @@
 // What makes opening the editor cheap must not change what it shows: knobs
 // share one style but keep their own colours, colours are set by ids resolved
-// once, and combo boxes keep their text labels through moves. Each is checked
-// against the framework's own way of doing the same.
+// once, and combo boxes keep their text labels through moves and new styles.
+// Each is checked against the framework's own way of doing the same.
 #include <gtest/gtest.h>
 
 #include "processor/PluginProcessor.h"
@@ -176,8 +176,10 @@ TEST (EditorOpening, ComboBoxLabelMatchesTheFrameworksThroughMovesColoursAndStyl
         auto& p = labelOf (plain);
         auto& s = labelOf (styled);
         for (const int id : { (int) juce::Label::textColourId, (int) juce::Label::backgroundColourId,
-                              (int) juce::TextEditor::textColourId, (int) juce::TextEditor::highlightColourId })
+                              (int) juce::TextEditor::textColourId, (int) juce::TextEditor::highlightColourId,
+                              (int) juce::TextEditor::backgroundColourId, (int) juce::TextEditor::outlineColourId })
             EXPECT_EQ (s.findColour (id), p.findColour (id)) << id;
+        EXPECT_EQ (s.getText(), p.getText());
         EXPECT_EQ (s.getBounds(), p.getBounds());
         EXPECT_EQ (s.getFont(), p.getFont());
         EXPECT_EQ (s.getJustificationType().getFlags(), p.getJustificationType().getFlags());
@@ -193,6 +195,8 @@ TEST (EditorOpening, ComboBoxLabelMatchesTheFrameworksThroughMovesColoursAndStyl
     }
     compare ("inherited style");
 
+    // A new style: ours keeps the label the constructor built.
+    auto* kept = &labelOf (styled);
     for (auto* box : { static_cast<juce::ComboBox*> (&plain), static_cast<juce::ComboBox*> (&styled) })
     {
         box->setLookAndFeel (&varlin);
@@ -200,9 +204,9 @@ TEST (EditorOpening, ComboBoxLabelMatchesTheFrameworksThroughMovesColoursAndStyl
                                        { juce::ComboBox::textColourId, juce::Colour (0xffb0d8f0u) } });
     }
     compare ("own style and colours");
+    EXPECT_EQ (&labelOf (styled), kept);
 
     // With a style of its own, a move can't change the label: ours keeps it.
-    auto* kept = &labelOf (styled);
     parentB.addAndMakeVisible (plain);
     parentB.addAndMakeVisible (styled);
     grand.addAndMakeVisible (parentB);
@@ -229,6 +233,7 @@ TEST (EditorOpening, ComboBoxLabelMatchesTheFrameworksThroughMovesColoursAndStyl
     parentB.addAndMakeVisible (styled);
     compare ("moved into the other style");
     EXPECT_EQ (&styled.getLookAndFeel(), &other);
+    EXPECT_EQ (&labelOf (styled), kept);
 
     parentB.removeAllChildren();
     grand.removeAllChildren();

@@ -2,6 +2,8 @@
 
 #include "ui/controls/ComponentColours.h"
 
+#include <typeinfo>
+
 StyledComboBox::LabelInputs StyledComboBox::currentLabelInputs() const
 {
     return { ComponentColours::find (*this, juce::ComboBox::textColourId),
@@ -13,9 +15,36 @@ bool StyledComboBox::labelStyleUnchanged() const
     return labelStyle.get() == &getLookAndFeel();
 }
 
+juce::Label* StyledComboBox::plainLabel() const
+{
+    // The framework's box has its text label as its only child.
+    auto* label = getNumChildComponents() == 1 ? dynamic_cast<juce::Label*> (getChildComponent (0)) : nullptr;
+    return label != nullptr && typeid (*label) == typeid (juce::Label) ? label : nullptr;
+}
+
 void StyledComboBox::lookAndFeelChanged()
 {
-    juce::ComboBox::lookAndFeelChanged();
+    auto* label = plainLabel();
+
+    if (label == nullptr || label->isBeingEdited())
+    {
+        juce::ComboBox::lookAndFeelChanged();
+    }
+    else
+    {
+        // What the framework's rebuild gives its new label, set on the one we
+        // have: the same colours, then the style places, sizes and colours it.
+        const auto inputs = currentLabelInputs();
+        ComponentColours::set (*label, { { juce::Label::backgroundColourId, juce::Colours::transparentBlack },
+                                         { juce::Label::textColourId, inputs.text },
+                                         { juce::TextEditor::textColourId, inputs.text },
+                                         { juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack },
+                                         { juce::TextEditor::highlightColourId, inputs.highlight },
+                                         { juce::TextEditor::outlineColourId, juce::Colours::transparentBlack } });
+        resized();
+        repaint();
+    }
+
     labelStyle = &getLookAndFeel();
     labelInputs = currentLabelInputs();
 }
@@ -29,8 +58,7 @@ void StyledComboBox::parentHierarchyChanged()
 
 void StyledComboBox::colourChanged()
 {
-    // The framework's box has its text label as its only child.
-    auto* label = getNumChildComponents() == 1 ? dynamic_cast<juce::Label*> (getChildComponent (0)) : nullptr;
+    auto* label = plainLabel();
 
     if (label == nullptr || ! labelStyleUnchanged())
     {

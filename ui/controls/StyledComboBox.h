@@ -6,7 +6,10 @@
 // of opening it. The label takes its style, the box's text colour and its
 // highlight colour: a move that leaves its style as it was leaves the label
 // alone, and a colour change sets the label's colours in place and has the
-// style place and colour it again, as a resize does. Message thread.
+// style place and colour it again, as a resize does. A new style does the same
+// to the label the box has: the framework's constructor has already built one,
+// and every style here makes the framework's plain label (a label of any other
+// kind, or one being edited, is still rebuilt). Message thread.
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -27,6 +30,7 @@ private:
         bool operator== (const LabelInputs& o) const { return text == o.text && highlight == o.highlight; }
     };
 
+    juce::Label* plainLabel() const;
     LabelInputs currentLabelInputs() const;
     bool labelStyleUnchanged() const;
 
