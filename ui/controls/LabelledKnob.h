@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "ui/controls/ProcessStyle.h"
 #include "ui/controls/VarlinLookAndFeel.h"
 
 class LabelledKnob : public juce::Component,
@@ -15,12 +16,10 @@ class LabelledKnob : public juce::Component,
 {
     // One style object serves every knob (building a style is costly and the
     // editor has two hundred knobs); each knob keeps its colour on its slider.
-    // Declared first, so it outlives this knob's slider; the last knob to go
-    // takes it with it.
     struct SharedStyle : VarlinLookAndFeel
     {
     };
-    juce::SharedResourcePointer<SharedStyle> style;
+    ProcessStyle<SharedStyle> style;
 
 public:
     // The framework's slider, minus its right-button drag: the right button

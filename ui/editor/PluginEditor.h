@@ -24,6 +24,7 @@
 #include "ui/controls/PresetButtonLookAndFeel.h"
 #include "ui/controls/PresetDialogLookAndFeel.h"
 #include "ui/controls/PresetLookAndFeel.h"
+#include "ui/controls/ProcessStyle.h"
 #include "ui/controls/SpectrumView.h"
 #include "ui/controls/StopArrowLookAndFeel.h"
 #include "ui/controls/StyledComboBox.h"
@@ -207,13 +208,13 @@ private:
 public:
     WendrelixAudioProcessor& processorRef;
 
-    // Styles that hold nothing of one window are built once and shared by every
-    // open editor (each costs tens of thousands of instructions to build); the
-    // last editor to close takes them with it. Declared before the controls
-    // that use them, so they outlive them. The preset menu's and dialogs' styles
-    // stay the editor's own: a closing editor finds its menus by their style.
+    // Styles that hold nothing of one window are built once per process and
+    // shared by every editor (each costs tens of thousands of instructions to
+    // build). The preset menu's and dialogs' styles stay the editor's own,
+    // declared before the controls that use them: a closing editor finds its
+    // menus by their style.
     template <typename Style>
-    using Shared = juce::SharedResourcePointer<Style>;
+    using Shared = ProcessStyle<Style>;
     template <juce::uint32 argb>
     struct AccentedPresetButtonStyle : PresetButtonLookAndFeel
     {

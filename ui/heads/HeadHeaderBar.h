@@ -16,6 +16,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/controls/LabelledKnob.h"
 #include "ui/controls/PillLookAndFeel.h"
+#include "ui/controls/ProcessStyle.h"
 #include "ui/heads/HeadColumns.h"
 
 class HeadHeaderBar : public juce::Component
@@ -110,10 +111,9 @@ public:
 private:
     WendrelixAudioProcessor& processor;
 
-    // Styles first: destroyed after every button that uses them.
-    // Shared by every open editor's bar: they hold nothing of one bar.
-    juce::SharedResourcePointer<SquareLedLnF> squareLedLnf;
-    juce::SharedResourcePointer<PillLookAndFeel> pillLnf;
+    // Shared by every editor's bar: they hold nothing of one bar.
+    ProcessStyle<SquareLedLnF> squareLedLnf;
+    ProcessStyle<PillLookAndFeel> pillLnf;
 
 public:
     // Open to the editor (it disables every "M" while MIDI is off) and to tests.

@@ -19,6 +19,7 @@
 #include "ui/controls/EQCurveDisplay.h"
 #include "ui/controls/LabelledKnob.h"
 #include "ui/controls/StyledComboBox.h"
+#include "ui/controls/ProcessStyle.h"
 #include "ui/controls/TabLookAndFeel.h"
 #include "ui/controls/TransposeSpinner.h"
 #include "ui/controls/VarlinLookAndFeel.h"
@@ -148,7 +149,7 @@ public:
     bool individualModMode = false;   // false: global modulation, MOD controls greyed and veiled
     int hoverHead = -1;
 
-    juce::SharedResourcePointer<TabLookAndFeel> tabLnf;   // one for every open strip
+    ProcessStyle<TabLookAndFeel> tabLnf;   // one for every strip
     std::array<TabSelector, kNumHeads> tabSelectors;
 
     KnobColumn bpfFreqKnobs = column<LabelledKnob> ("BPF FREQ");
