@@ -640,11 +640,14 @@ TEST (DiskVisualizer, FrameMatchesTheShapeByShapeDrawingWhileHeadsMove)
             }
             // Glows are worked out per pixel against the renderer's polygon of a
             // circle, and the ring's raster rounds its blends its own way: rim
-            // pixels move by a few levels. A glow a pixel too wide, a glyph or a
-            // spoke a pixel off, or a layer drawn in another order shows as
-            // hundreds of pixels off by 25 and more.
-            EXPECT_LE (worst.max, 16);
-            EXPECT_LE (worst.over8, 40);
+            // pixels move by a few levels. The platter's dots and the selected
+            // head's dot are blended from sprites drawn at another place, and the
+            // renderer's polygon of so small a circle changes with where it is
+            // drawn: the rims of those dots move by up to 23 levels here. A glow
+            // a pixel too wide, a glyph, a dot or a spoke a pixel off, or a layer
+            // drawn in another order shows as hundreds of pixels off by 25 and more.
+            EXPECT_LE (worst.max, 24);
+            EXPECT_LE (worst.over8, 160);
             EXPECT_EQ (worst.over24, 0);
         }
 }

@@ -214,20 +214,35 @@ void DiskVisualizer::paint (juce::Graphics& g)
         frame = juce::Image (background.getFormat(), deviceW, deviceH, false);
     disk_pixels::copy (juce::Image::BitmapData (frame, juce::Image::BitmapData::writeOnly),
                        juce::Image::BitmapData (background, juce::Image::BitmapData::readOnly));
+    if (scale != spriteScale)
+        makeSprites (scale);
     {
         juce::Graphics fg (frame);
         fg.addTransform (juce::AffineTransform::scale (scale));
         paintTurning (fg, cx, cy, R);
-        if (showWaveform)
-            paintWave (fg, cx, cy, 0.82f * R);
     }
-    if (! showWaveform)
+    paintDots (juce::Image::BitmapData (frame, juce::Image::BitmapData::readWrite), scale, cx, cy, R);
+    if (showWaveform)
+    {
+        juce::Graphics fg (frame);
+        fg.addTransform (juce::AffineTransform::scale (scale));
+        paintWave (fg, cx, cy, 0.82f * R);
+    }
+    else
+    {
         ringRaster.paintInto (frame, W, H, scale, ring, ringWriteIndex);
+    }
     paintHeads (juce::Image::BitmapData (frame, juce::Image::BitmapData::readWrite), scale, cx, cy, 0.82f * R);
     {
         juce::Graphics fg (frame);
         fg.addTransform (juce::AffineTransform::scale (scale));
         paintMarkers (fg, cx, cy, R);
+    }
+    {
+        // The selected head's dot, last of the marks.
+        const int sel = juce::jlimit (0, kHeads - 1, selectedHead);
+        selectionSprites.blendAt (juce::Image::BitmapData (frame, juce::Image::BitmapData::readWrite),
+                                  polar (cx, cy, R + 8.0f, labelAngle[sel]) * scale);
     }
     if (scale == 1.0f)
         g.drawImageAt (frame, 0, 0);
@@ -283,20 +298,37 @@ void DiskVisualizer::paintTurning (juce::Graphics& g, float cx, float cy, float 
     }
     g.setColour (juce::Colour (0xffb030c0));
     g.fillPath (shapes);
+}
 
-    const auto fillDots = [&] (float radius, juce::Colour colour)
+void DiskVisualizer::makeSprites (float scale)
+{
+    spriteScale = scale;
+    // A dot's glow and the dot; the selected head's dot in three rings of light.
+    dotSprites.reset (6.0f * scale + 1.0f, [scale] (juce::Graphics& g, juce::Point<float> c)
     {
-        shapes.clear();
-        for (int j = 0; j < 8; ++j)
-        {
-            const auto c = polar (cx, cy, 0.88f * Rp, rotation + (float) j * kQuarterPi);
-            shapes.addEllipse (circle (c.x, c.y, radius));
-        }
-        g.setColour (colour);
-        g.fillPath (shapes);
-    };
-    fillDots (6.0f, juce::Colour (0xffcc40d0).withAlpha (0.28f));
-    fillDots (3.5f, juce::Colour (0xffe060f0));
+        g.setColour (juce::Colour (0xffcc40d0).withAlpha (0.28f));
+        g.fillEllipse (circle (c.x, c.y, 6.0f * scale));
+        g.setColour (juce::Colour (0xffe060f0));
+        g.fillEllipse (circle (c.x, c.y, 3.5f * scale));
+    });
+    selectionSprites.reset (7.0f * scale + 1.0f, [scale] (juce::Graphics& g, juce::Point<float> c)
+    {
+        const juce::Colour cyan = kAccentColour;
+        g.setColour (cyan.withAlpha (0.22f));
+        g.fillEllipse (circle (c.x, c.y, 7.0f * scale));
+        g.setColour (cyan.withAlpha (0.55f));
+        g.fillEllipse (circle (c.x, c.y, 4.5f * scale));
+        g.setColour (juce::Colour (0xff80e8ff));
+        g.fillEllipse (circle (c.x, c.y, 2.5f * scale));
+    });
+}
+
+void DiskVisualizer::paintDots (const juce::Image::BitmapData& data, float scale, float cx, float cy, float R)
+{
+    // The dots lie far enough apart that each one's glow and dot together
+    // look as all glows and then all dots would.
+    for (int j = 0; j < 8; ++j)
+        dotSprites.blendAt (data, polar (cx, cy, 0.88f * 0.62f * R, rotation + (float) j * kQuarterPi) * scale);
 }
 
 void DiskVisualizer::paintWave (juce::Graphics& g, float cx, float cy, float Rh)
@@ -448,13 +480,4 @@ void DiskVisualizer::paintMarkers (juce::Graphics& g, float cx, float cy, float 
     g.setColour (juce::Colour (0xffffd080).withAlpha (0.7f));
     g.strokePath (pivotTri, juce::PathStrokeType (0.8f));
 
-    const int sel = juce::jlimit (0, kHeads - 1, selectedHead);
-    const auto dot = polar (cx, cy, R + 8.0f, labelAngle[sel]);
-    const juce::Colour cyan = kAccentColour;
-    g.setColour (cyan.withAlpha (0.22f));
-    g.fillEllipse (circle (dot.x, dot.y, 7.0f));
-    g.setColour (cyan.withAlpha (0.55f));
-    g.fillEllipse (circle (dot.x, dot.y, 4.5f));
-    g.setColour (juce::Colour (0xff80e8ff));
-    g.fillEllipse (circle (dot.x, dot.y, 2.5f));
 }

@@ -7,6 +7,7 @@
 
 #include "processor/RandomSeeds.h"
 #include "ui/controls/DiskRingRaster.h"
+#include "ui/controls/SubpixelSprites.h"
 
 #include <functional>
 #include <optional>
@@ -99,6 +100,8 @@ private:
     void paintWave (juce::Graphics& g, float cx, float cy, float Rh);
     void paintHeads (const juce::Image::BitmapData& data, float scale, float cx, float cy, float Rh);
     void paintMarkers (juce::Graphics& g, float cx, float cy, float R) const;
+    void paintDots (const juce::Image::BitmapData& data, float scale, float cx, float cy, float R);
+    void makeSprites (float scale);
 
     // A tap glyph and its outline's stroke, unrotated, kept while its size holds,
     // and their edge tables where the tap stands, kept while it stands still:
@@ -129,6 +132,9 @@ private:
     juce::Image frame;                      // device pixels: the composed frame, of the background's format
     juce::Path scratch;                     // reused by paint so a frame allocates once
     DiskRingRaster ringRaster;
+    // The platter's dots and the selected head's dot, which move without turning.
+    SubpixelSprites dotSprites, selectionSprites;
+    float spriteScale = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DiskVisualizer)
 };
