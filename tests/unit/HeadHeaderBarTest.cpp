@@ -342,10 +342,25 @@ TEST (HeaderBarMeters, AChangeOnEitherChannelAloneRepaintsThatMeter)
         b.updateLevels (left, right);
         EXPECT_TRUE (dirty->areas.isEmpty()) << "a steady meter draws nothing";
 
+        const auto shown = [&] { return HeadHeaderBar::meterSegments (c.left ? b.getMeterLevelL (5) : b.getMeterLevelR (5)); };
+        const int before = shown();
         (c.left ? left : right)[5] = 0.5f;
         b.updateLevels (left, right);
-        EXPECT_TRUE (dirty->areas.containsPoint ({ kColumnPitch * 5 + 60, c.rowY }));
-        EXPECT_FALSE (dirty->areas.intersectsRectangle ({ 0, 0, kColumnPitch * 5, HeadHeaderBar::kHeight })) << "only head 6's column";
+        const int after = shown();
+        ASSERT_GT (after, before);
+
+        // Just the segments that lit up: that stretch of the one meter's inside.
+        const juce::Rectangle<int> inside { kColumnPitch * 5 + 4, c.rowY - 1, HeadHeaderBar::kMeterSegments, 5 };
+        EXPECT_EQ (dirty->areas.getBounds(), inside.withTrimmedLeft (before).withWidth (after - before));
+        EXPECT_EQ (dirty->areas.getNumRectangles(), 1);
+
+        // And on the way down, the segments that went dark.
+        dirty->areas.clear();
+        (c.left ? left : right)[5] = 0.0f;
+        const int top = shown();
+        b.updateLevels (left, right);
+        ASSERT_LT (shown(), top);
+        EXPECT_EQ (dirty->areas.getBounds(), inside.withTrimmedLeft (shown()).withWidth (top - shown()));
         b.setCachedComponentImage (nullptr);
     }
 }
@@ -692,28 +707,44 @@ TEST_F (HeaderBar, ReturnKeyOnAFocusedMIsTheUsersClickToo)
 
 TEST_F (HeaderBar, RepaintingOnlyTheMetersGivesTheSamePixelsAsAWholeRepaint)
 {
-    float left[kNumHeads] = { 1.0f, 0.5f, 0.2f, 0.03f, 0.002f, 0.0f, 0.7f, 0.1f }, right[kNumHeads] {};
-    bar.updateLevels (left, right);
-    bar.setMidiNote (3, 64);
-    auto ticked = paintprobe::render (bar);
-
-    std::swap_ranges (std::begin (left), std::end (left), std::begin (right));
-    bar.updateLevels (left, right);
-    const auto whole = paintprobe::render (bar);
-
+    // What a window repaints after a tick: the rectangles the bar marked, or
+    // the meters of the eight columns with their outlines.
+    const struct { const char* clip; bool marked; } cases[] = { { "marked stretches", true }, { "whole meters", false } };
+    for (const auto& c : cases)
     {
-        // What the window repaints after a tick: the meters of the eight columns.
-        juce::RectangleList<int> meters;
-        for (int h = 0; h < kNumHeads; ++h)
-            meters.add ({ kColumnPitch * h + 3, 1, 108, 16 });
-        juce::Graphics g (ticked);
-        g.reduceClipRegion (meters);
-        bar.paintEntireComponent (g, false);
-    }
+        SCOPED_TRACE (c.clip);
+        float left[kNumHeads] = { 1.0f, 0.5f, 0.2f, 0.03f, 0.002f, 0.0f, 0.7f, 0.1f }, right[kNumHeads] {};
+        right[7] = 0.1f;   // a meter that stays where it is
+        bar.updateLevels (left, right);
+        bar.setMidiNote (3, 64);
+        auto ticked = paintprobe::render (bar);
 
-    int differing = 0;
-    for (int y = 0; y < whole.getHeight(); ++y)
-        for (int x = 0; x < whole.getWidth(); ++x)
-            differing += whole.getPixelAt (x, y) != ticked.getPixelAt (x, y) ? 1 : 0;
-    EXPECT_EQ (differing, 0);
+        bar.setVisible (true);
+        auto* dirty = new DirtyAreas();
+        bar.setCachedComponentImage (dirty);
+        dirty->areas.clear();   // installing it marks the whole bar
+        std::swap_ranges (std::begin (left), std::end (left), std::begin (right));
+        right[7] = 0.1f;
+        bar.updateLevels (left, right);
+        const auto marked = dirty->areas;
+        bar.setCachedComponentImage (nullptr);
+        const auto whole = paintprobe::render (bar);
+
+        juce::RectangleList<int> clip;
+        for (int h = 0; h < kNumHeads; ++h)
+            clip.add ({ kColumnPitch * h + 3, 1, 108, 16 });
+        if (c.marked)
+            clip = marked;
+        {
+            juce::Graphics g (ticked);
+            g.reduceClipRegion (clip);
+            bar.paintEntireComponent (g, false);
+        }
+
+        int differing = 0;
+        for (int y = 0; y < whole.getHeight(); ++y)
+            for (int x = 0; x < whole.getWidth(); ++x)
+                differing += whole.getPixelAt (x, y) != ticked.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (differing, 0);
+    }
 }

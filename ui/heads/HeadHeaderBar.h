@@ -180,10 +180,16 @@ private:
     const juce::Image meterRamp = makeMeterRamp();   // the 106 lit segments, left to right
     static juce::Image makeMeterRamp();
 
-    static juce::Rectangle<int> meterArea (int head);
+    static juce::Rectangle<int> meterArea (int head);      // both meters with their outlines
+    static juce::Rectangle<int> meterInside (int head, bool left);   // one meter's 106 segments
     static juce::Rectangle<int> titleRowArea (int head);   // note and title together
     void paintColumn (juce::Graphics&, int head) const;
-    void paintMeter (juce::Graphics&, int x, int y, float level) const;
+    // Where the clip reaches into a column: a tick's meter stretches only, the
+    // meters with their outlines only, or more.
+    enum class ColumnClip { none, meterInsides, meters, more };
+    ColumnClip columnClip (const juce::Graphics&, int head) const;
+    void paintMeter (juce::Graphics&, int head, bool left) const;
+    void paintMeterInside (juce::Graphics&, juce::Rectangle<int> inside, float level) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HeadHeaderBar)
 };

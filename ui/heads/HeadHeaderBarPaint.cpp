@@ -4,6 +4,7 @@
 
 #include "ui/controls/Palette.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -11,6 +12,7 @@ namespace
 constexpr int kLeftMeterY = 1, kRightMeterY = 10, kMeterW = 108, kMeterH = 7;
 constexpr int kTitleY = 18, kTitleH = 16;
 constexpr int kNoteX = 18, kNoteW = 28;   // from the column's left edge
+const juce::Colour kMeterBackground { 0xff080604u };
 
 // A non-finite level from the engine must not stay in the displayed value for
 // good: NaN reads as silence, infinity as full scale.
@@ -64,17 +66,28 @@ juce::Rectangle<int> HeadHeaderBar::titleArea (int head)
     return titleRowArea (head).withLeft (noteArea (head).getRight());
 }
 
+juce::Rectangle<int> HeadHeaderBar::meterInside (int head, bool left)
+{
+    return { kColumnPitch * head + 4, (left ? kLeftMeterY : kRightMeterY) + 1, kMeterSegments, kMeterH - 2 };
+}
+
 void HeadHeaderBar::updateLevels (const float* left, const float* right)
 {
+    // Only the segments that went on or off are drawn again: the stretch of the
+    // meter's inside between the old and the new lit length.
+    const auto follow = [this] (int h, bool isLeft, float& shown, float target) {
+        const int before = meterSegments (shown);
+        shown = approach (shown, finiteLevel (target));
+        if (const int after = meterSegments (shown); after != before)
+        {
+            const auto inside = meterInside (h, isLeft);
+            repaint (inside.withTrimmedLeft (juce::jmin (before, after)).withWidth (std::abs (after - before)));
+        }
+    };
     for (int h = 0; h < kNumHeads; ++h)
     {
-        const int before = meterSegments (meterLevelL[h]) * 1000 + meterSegments (meterLevelR[h]);
-        meterLevelL[h] = approach (meterLevelL[h], finiteLevel (left[h]));
-        meterLevelR[h] = approach (meterLevelR[h], finiteLevel (right[h]));
-
-        // Only a meter whose lit length changed needs drawing again.
-        if (meterSegments (meterLevelL[h]) * 1000 + meterSegments (meterLevelR[h]) != before)
-            repaint (meterArea (h));
+        follow (h, true, meterLevelL[h], left[h]);
+        follow (h, false, meterLevelR[h], right[h]);
     }
 }
 
@@ -89,28 +102,44 @@ void HeadHeaderBar::setMidiNote (int head, int note)
 
 juce::Image HeadHeaderBar::makeMeterRamp()
 {
-    juce::Image ramp (juce::Image::ARGB, kMeterSegments, 5, true);
-    juce::Graphics g (ramp);
-    for (int k = 0; k < kMeterSegments; ++k)
+    juce::Image segments (juce::Image::ARGB, kMeterSegments, kMeterH - 2, true);
     {
-        g.setColour (meterRampColour ((float) k / (float) kMeterSegments).withAlpha (0.92f));
-        g.fillRect (k, 0, 1, 5);
+        juce::Graphics g (segments);
+        for (int k = 0; k < kMeterSegments; ++k)
+        {
+            g.setColour (meterRampColour ((float) k / (float) kMeterSegments).withAlpha (0.92f));
+            g.fillRect (k, 0, 1, kMeterH - 2);
+        }
     }
+
+    // The segments laid over the meter's background once: an opaque image is
+    // copied onto the window rather than blended, to the same pixels.
+    juce::Image ramp (juce::Image::RGB, kMeterSegments, kMeterH - 2, false);
+    juce::Graphics g (ramp);
+    g.fillAll (kMeterBackground);
+    g.drawImageAt (segments, 0, 0);
     return ramp;
 }
 
-void HeadHeaderBar::paintMeter (juce::Graphics& g, int x, int y, float level) const
+void HeadHeaderBar::paintMeterInside (juce::Graphics& g, juce::Rectangle<int> inside, float level) const
 {
-    g.setColour (juce::Colour (0xff080604));
-    g.fillRect (x + 3, y, kMeterW, kMeterH);
-
     // The lit segments are the first n columns of the ramp, one blit instead of
     // n rectangles; nearest-neighbour keeps each segment one solid colour at any scale.
-    if (const int n = meterSegments (level); n > 0)
-        g.drawImage (meterRamp, x + 4, y + 1, n, 5, 0, 0, n, 5);
+    // An image is drawn at the opacity of the current colour: set an opaque one first.
+    const int n = meterSegments (level);
+    g.setColour (kMeterBackground);
+    if (n > 0)
+        g.drawImage (meterRamp, inside.getX(), inside.getY(), n, inside.getHeight(), 0, 0, n, inside.getHeight());
+    if (n < kMeterSegments)
+        g.fillRect (inside.withTrimmedLeft (n));
+}
 
+void HeadHeaderBar::paintMeter (juce::Graphics& g, int head, bool left) const
+{
+    const auto inside = meterInside (head, left);
+    paintMeterInside (g, inside, left ? meterLevelL[head] : meterLevelR[head]);
     g.setColour (juce::Colour (0xff2a1e0a));
-    g.drawRect (x + 3, y, kMeterW, kMeterH, 1);
+    g.drawRect (inside.expanded (1), 1);
 }
 
 namespace
@@ -130,21 +159,33 @@ bool clipOnlyWithin (const juce::Graphics& g, juce::Rectangle<int> column, juce:
 }
 } // namespace
 
+HeadHeaderBar::ColumnClip HeadHeaderBar::columnClip (const juce::Graphics& g, int i) const
+{
+    const juce::Rectangle<int> column (kColumnPitch * i, 0, kColumnPitch, getHeight());
+    if (! g.clipRegionIntersects (column))
+        return ColumnClip::none;
+
+    // What a tick marks: stretches of the meters' insides, without their outlines.
+    const auto left = meterInside (i, true), right = meterInside (i, false);
+    const auto x = column.getX();
+    const juce::Rectangle<int> aroundInsides[] = {
+        { x, 0, kColumnPitch, left.getY() },
+        { x, left.getBottom(), kColumnPitch, right.getY() - left.getBottom() },
+        { x, right.getBottom(), kColumnPitch, getHeight() - right.getBottom() },
+        { x, left.getY(), left.getX() - x, right.getBottom() - left.getY() },
+        { left.getRight(), left.getY(), column.getRight() - left.getRight(), right.getBottom() - left.getY() },
+    };
+    if (std::none_of (std::begin (aroundInsides), std::end (aroundInsides),
+                      [&g] (juce::Rectangle<int> r) { return g.clipRegionIntersects (r); }))
+        return ColumnClip::meterInsides;
+
+    return clipOnlyWithin (g, column, meterArea (i)) ? ColumnClip::meters : ColumnClip::more;
+}
+
 void HeadHeaderBar::paintColumn (juce::Graphics& g, int i) const
 {
     const int x = kColumnPitch * i;
     const int h = getHeight();
-
-    // A meter tick: under the meters the card is flat, and building its rounded
-    // outline would cost more than everything else in the tick.
-    if (clipOnlyWithin (g, { x, 0, kColumnPitch, h }, meterArea (i)))
-    {
-        g.setColour (juce::Colour (0xff0a0c1a));
-        g.fillRect (meterArea (i));
-        paintMeter (g, x, kLeftMeterY, meterLevelL[i]);
-        paintMeter (g, x, kRightMeterY, meterLevelR[i]);
-        return;
-    }
 
     const juce::Rectangle<float> card ((float) (x + 2), 0.0f, 110.0f, (float) h);
     g.setColour (juce::Colour (0xff0a0c1a));
@@ -158,8 +199,8 @@ void HeadHeaderBar::paintColumn (juce::Graphics& g, int i) const
         g.fillRect (x + 113, 2, 1, juce::jmax (0, h - 4));
     }
 
-    paintMeter (g, x, kLeftMeterY, meterLevelL[i]);
-    paintMeter (g, x, kRightMeterY, meterLevelR[i]);
+    paintMeter (g, i, true);
+    paintMeter (g, i, false);
 
     // A meter tick repaints only the meters: no text to lay out then.
     if (g.clipRegionIntersects (titleRowArea (i)))
@@ -183,13 +224,45 @@ void HeadHeaderBar::paintColumn (juce::Graphics& g, int i) const
 
 void HeadHeaderBar::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff060710));
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
 
-    // A meter tick repaints a few small rectangles: skip the columns outside them.
+    // A meter tick repaints a few small rectangles: skip the columns outside
+    // them, and when each lies within its column's meters, draw only those.
+    ColumnClip clips[kNumHeads];
     const auto clip = g.getClipBounds();
+    bool metersOnly = clip.getRight() <= kNumHeads * kColumnPitch && clip.getBottom() <= getHeight();
     for (int i = 0; i < kNumHeads; ++i)
-        if (clip.intersects (juce::Rectangle<int> (kColumnPitch * i, 0, kColumnPitch, getHeight())))
+    {
+        const bool inBounds = clip.intersects (juce::Rectangle<int> (kColumnPitch * i, 0, kColumnPitch, getHeight()));
+        clips[i] = inBounds ? columnClip (g, i) : ColumnClip::none;
+        metersOnly = metersOnly && clips[i] != ColumnClip::more;
+    }
+
+    if (metersOnly)
+    {
+        for (int i = 0; i < kNumHeads; ++i)
+        {
+            if (clips[i] == ColumnClip::meterInsides)
+            {
+                paintMeterInside (g, meterInside (i, true), meterLevelL[i]);
+                paintMeterInside (g, meterInside (i, false), meterLevelR[i]);
+            }
+            else if (clips[i] == ColumnClip::meters)
+            {
+                // Under the meters the card is flat, and building its rounded
+                // outline would cost more than everything else in the tick.
+                g.setColour (juce::Colour (0xff0a0c1a));
+                g.fillRect (meterArea (i));
+                paintMeter (g, i, true);
+                paintMeter (g, i, false);
+            }
+        }
+        return;
+    }
+
+    g.fillAll (juce::Colour (0xff060710));
+    for (int i = 0; i < kNumHeads; ++i)
+        if (clips[i] != ColumnClip::none)
             paintColumn (g, i);
 
     g.setColour (juce::Colour (0xff1a2040));
