@@ -32,21 +32,25 @@ protected:
 };
 } // namespace
 
-TEST_F (EditorRefresh, ABurstOfNotesLightsTheLedForFourTicksThenOneDarkRepaint)
+TEST_F (EditorRefresh, ABurstOfNotesLightsTheLedForFourTicksWithOneRepaintOnAndOneOff)
 {
     editor->timerCallback();
     editor->tickRepaints.clear();
 
-    processor.noteOnCounter.fetch_add (5);   // five note-ons within one tick
     struct Tick
     {
+        int newNotes;
         int ledTicks;
         int paneRepaints;   // so far
     };
-    const Tick ticks[] = { { 4, 1 }, { 3, 2 }, { 2, 3 }, { 1, 4 }, { 0, 5 }, { 0, 5 }, { 0, 5 } };
+    // Five note-ons within one tick, then one more while the LED is still lit:
+    // it stays lit longer, with nothing new to draw.
+    const Tick ticks[] = { { 5, 4, 1 }, { 0, 3, 1 }, { 1, 4, 1 }, { 0, 3, 1 }, { 0, 2, 1 },
+                           { 0, 1, 1 }, { 0, 0, 2 }, { 0, 0, 2 }, { 1, 4, 3 } };
     for (size_t i = 0; i < std::size (ticks); ++i)
     {
         SCOPED_TRACE ("tick " + std::to_string (i + 1));
+        processor.noteOnCounter.fetch_add (ticks[i].newNotes);
         editor->timerCallback();
         EXPECT_EQ (editor->midiLedTicks, ticks[i].ledTicks);
         EXPECT_EQ (editor->repaintsOf (editor->contentPane), ticks[i].paneRepaints);
@@ -110,17 +114,27 @@ TEST_F (EditorRefresh, FeedbackLedRepaintsOnlyForAVisibleMove)
         float shown;
         int repaints;   // so far
     };
+    // The LED has 58 rows: 0.5 lights 52 of them, 0.505 as many, 0.6 lights 54.
     const Step steps[] = {
-        { 0.5f, 0.5f, 1 },   { 0.503f, 0.5f, 1 }, { 0.505f, 0.505f, 2 }, { -0.2f, 0.0f, 3 },
-        { std::numeric_limits<float>::quiet_NaN(), 0.0f, 3 }, { 7.0f, 1.0f, 4 },
+        { 0.5f, 0.5f, 1 },    { 0.505f, 0.505f, 1 }, { 0.6f, 0.6f, 2 },     { -0.2f, 0.0f, 3 },
+        { std::numeric_limits<float>::quiet_NaN(), 0.0f, 3 }, { 0.0004f, 0.0004f, 3 }, { 7.0f, 1.0f, 4 },
     };
+    auto& led = editor->feedbackLed;
+    int litBefore = 0;
     for (const auto& s : steps)
     {
         SCOPED_TRACE (s.published);
+        const int repaintsBefore = editor->repaintsOf (led);
         processor.feedbackLevel.store (s.published);
         editor->timerCallback();
-        EXPECT_FLOAT_EQ (editor->feedbackLed.level, s.shown);
-        EXPECT_EQ (editor->repaintsOf (editor->feedbackLed), s.repaints);
+        EXPECT_FLOAT_EQ (led.level, s.shown);
+        EXPECT_EQ (editor->repaintsOf (led), s.repaints);
+
+        // Only the rows that went on or off are drawn again.
+        const int lit = FeedbackLedComponent::litRows (led.level, led.getHeight() - 2);
+        if (editor->repaintsOf (led) > repaintsBefore)
+            EXPECT_EQ (editor->lastRepaintArea, led.rowsBetween (litBefore, lit));
+        litBefore = lit;
     }
 }
 
@@ -367,7 +381,7 @@ TEST (EditorRefreshTwoWindows, EachLedFollowsItsOwnProcessor)
     }
     EXPECT_EQ (ea->midiLedTicks, 2);
     EXPECT_EQ (eb->midiLedTicks, 0);
-    EXPECT_EQ (ea->repaintsOf (ea->contentPane), 3);
+    EXPECT_EQ (ea->repaintsOf (ea->contentPane), 1);
     EXPECT_EQ (eb->repaintsOf (eb->contentPane), 0);
 
     for (int tick = 0; tick < 3; ++tick)
@@ -375,6 +389,6 @@ TEST (EditorRefreshTwoWindows, EachLedFollowsItsOwnProcessor)
         ea->timerCallback();
         eb->timerCallback();
     }
-    EXPECT_EQ (ea->repaintsOf (ea->contentPane), 5) << "two more lit ticks, one dark";
+    EXPECT_EQ (ea->repaintsOf (ea->contentPane), 2) << "two more lit ticks, then dark";
     EXPECT_EQ (eb->repaintsOf (eb->contentPane), 0);
 }

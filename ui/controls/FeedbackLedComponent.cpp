@@ -14,6 +14,13 @@ int FeedbackLedComponent::litRows (float lvl, int rowsAvailable)
     return juce::roundToInt ((float) rowsAvailable * e);
 }
 
+juce::Rectangle<int> FeedbackLedComponent::rowsBetween (int fromLit, int toLit) const noexcept
+{
+    // Row j (from the bottom) is drawn at y = height - 2 - j.
+    const int low = juce::jmin (fromLit, toLit), high = juce::jmax (fromLit, toLit);
+    return { 1, getHeight() - 1 - high, getWidth() - 2, high - low };
+}
+
 void FeedbackLedComponent::paint (juce::Graphics& g)
 {
     const int w = getWidth();
@@ -22,8 +29,11 @@ void FeedbackLedComponent::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xff080604));
     g.fillRect (0, 0, w, h);
 
+    // A change of level repaints only the rows that went on or off: lay out
+    // just the lit rows the clip reaches.
+    const auto clip = g.getClipBounds();
     const int rows = litRows (level, h - 2);
-    for (int j = 0; j < rows; ++j)
+    for (int j = juce::jmax (0, h - 1 - clip.getBottom()); j < juce::jmin (rows, h - 1 - clip.getY()); ++j)
     {
         g.setColour (meterRampColour ((float) j / (float) std::max (1, h - 2)).withAlpha (0.92f));
         g.fillRect (1, h - 2 - j, w - 2, 1);

@@ -17,4 +17,10 @@ public:
 
     // Lit rows (from the bottom) for a level in a meter of `rowsAvailable` rows.
     static int litRows (float level, int rowsAvailable);
+
+    // The meter's rows inside its outline, and where the rows from `fromLit`
+    // to `toLit` lit ones (either way round) are drawn: all that a change of
+    // the lit count needs drawing again.
+    int rowsAvailable() const noexcept { return juce::jmax (0, getHeight() - 2); }
+    juce::Rectangle<int> rowsBetween (int fromLit, int toLit) const noexcept;
 };

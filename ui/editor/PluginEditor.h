@@ -297,9 +297,9 @@ public:
     float diskAngle = 0.0f;
     float headLevelSnapL[kNumHeads] {};
     float headLevelSnapR[kNumHeads] {};
-    // midiLedTicks as the previous tick left it; one per window, so two open
+    // Whether the MIDI LED was lit when last drawn; one per window, so two open
     // instances don't share an LED.
-    int prevFlashTicks = 0;
+    bool midiLedShownLit = false;
 
     Shared<AccentedPresetButtonStyle<0xff00c8e0u>> saveButtonLnf;
     Shared<AccentedPresetButtonStyle<0xffe04020u>> deleteButtonLnf;

@@ -116,17 +116,12 @@ void WendrelixAudioProcessorEditor::timerCallback()
     updateMidiActivity();
     updateFeedbackLed();
 
-    // The LED is painted by the pane; only its corner needs drawing again.
-    if (prevFlashTicks > 0 && midiLedTicks == 0)
+    // The LED is painted by the pane; only its corner needs drawing again, and
+    // only when it goes on or off: a note while it is lit changes nothing shown.
+    if (const bool lit = midiLedTicks > 0; lit != midiLedShownLit)
     {
-        prevFlashTicks = 0;
+        midiLedShownLit = lit;
         repaintFromTick (contentPane, midiLedArea());
-    }
-    else
-    {
-        prevFlashTicks = midiLedTicks;
-        if (midiLedTicks > 0)
-            repaintFromTick (contentPane, midiLedArea());
     }
 }
 
@@ -262,12 +257,14 @@ void WendrelixAudioProcessorEditor::updateMidiActivity()
 
 void WendrelixAudioProcessorEditor::updateFeedbackLed()
 {
+    // Only a change of the lit rows shows, and only those rows need drawing again.
     const float level = juce::jlimit (0.0f, 1.0f, finiteOrZero (processorRef.feedbackLevel.load (relaxed)));
-    if (std::abs (level - feedbackLed.level) > 0.004f)
-    {
-        feedbackLed.level = level;
-        repaintFromTick (feedbackLed);
-    }
+    const int rows = feedbackLed.rowsAvailable();
+    const int before = FeedbackLedComponent::litRows (feedbackLed.level, rows);
+    const int after = FeedbackLedComponent::litRows (level, rows);
+    feedbackLed.level = level;
+    if (after != before)
+        repaintFromTick (feedbackLed, feedbackLed.rowsBetween (before, after));
 }
 
 // ---- Resync ----
