@@ -39,6 +39,11 @@ void FeedbackLedComponent::paint (juce::Graphics& g)
         g.fillRect (1, h - 2 - j, w - 2, 1);
     }
 
+    // The outline as four whole-pixel rectangles: drawRect fills them as one
+    // list, which the renderer turns into a shape, dearer than all the rest.
     g.setColour (juce::Colour (0xff2a1e0a));
-    g.drawRect (0, 0, w, h, 1);
+    g.fillRect (0, 0, w, 1);
+    g.fillRect (0, h - 1, w, 1);
+    g.fillRect (0, 1, 1, juce::jmax (0, h - 2));
+    g.fillRect (w - 1, 1, 1, juce::jmax (0, h - 2));
 }
