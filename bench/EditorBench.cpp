@@ -123,6 +123,9 @@ struct FrameRig
         window = juce::Image (juce::Image::RGB, editor.getWidth(), editor.getHeight(), true);
         juce::Graphics g (window);
         editor.paintEntireComponent (g, false);
+        // Installing the probe marked the whole editor, which the window now
+        // shows: the first frame draws what that frame changed, as in a window.
+        recorder.dirty.clear();
     }
     ~FrameRig()
     {
