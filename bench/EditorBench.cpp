@@ -1,7 +1,8 @@
 // Message-thread cost of the open editor on a live processor, with an audio
 // thread playing a full patch (every head, EQ, drive, tremolo, ring, resonators
 // and MIDI chords) in real time at 48 kHz, 128-sample blocks:
-// - EditorFrame: one 60 Hz frame as a host runs it: the editor's tick, the
+// - EditorFrame: one 60 Hz frame as a host runs it (after a second of them,
+//   so that what is done once is not counted): the editor's tick, the
 //   scope's tick every second frame and the spectrum's every third (their 30 and
 //   20 Hz), then painting the region all of them marked dirty into the window
 //   image. Timed is the message thread's CPU time;
@@ -176,6 +177,13 @@ void EditorFrame (benchmark::State& state)
     WendrelixAudioProcessor processor;
     LiveAudio audio (processor);
     FrameRig rig (processor);
+    // A second of frames first, as a window shows them: what a process does
+    // once (the disk's sprites and labels, the fonts' glyphs) is not a frame's.
+    for (int i = 0; i < 60; ++i)
+    {
+        runEditorFrame (rig);
+        std::this_thread::sleep_for (std::chrono::milliseconds (16));
+    }
     runFrames (state, rig);
 }
 

@@ -22,7 +22,7 @@ for case in playing still; do
     [ "$case" = still ] && { filter='EditorFrameStill/'; iterations=120; }
     out="$work/callgrind.$case"
     # Only the message thread's frames count: the audio thread and the
-    # warm-up frames of the still case are outside runFrames.
+    # warm-up frames of both cases are outside runFrames.
     valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*runFrames*' \
         --callgrind-out-file="$out" \
         build/bench/carrovane_bench --benchmark_filter="$filter" \

@@ -57,6 +57,22 @@ struct SolidFill
     }
 };
 
+// A sprite's pixels over the bitmap's, row by row; most of a sprite is clear.
+template <typename PixelType>
+void blendSprite (const juce::Image::BitmapData& data, const juce::Image::BitmapData& sprite,
+                  juce::Rectangle<int> area, int x, int y) noexcept
+{
+    const int stride = data.pixelStride;
+    for (int row = area.getY(); row < area.getBottom(); ++row)
+    {
+        const auto* src = reinterpret_cast<const juce::PixelARGB*> (sprite.getPixelPointer (area.getX() - x, row - y));
+        auto* dest = data.getPixelPointer (area.getX(), row);
+        for (int i = 0; i < area.getWidth(); ++i, ++src, dest += stride)
+            if (src->getNativeARGB() != 0)
+                reinterpret_cast<PixelType*> (dest)->blend (*src);
+    }
+}
+
 template <int numColours>
 void fillWith (const juce::Image::BitmapData& data, const juce::EdgeTable& table, const juce::PixelARGB (&colours)[numColours])
 {
@@ -249,20 +265,12 @@ void blendImage (const juce::Image::BitmapData& data, const juce::Image::BitmapD
 {
     const auto area = juce::Rectangle<int> (x, y, sprite.width, sprite.height)
                           .getIntersection ({ 0, 0, data.width, data.height });
-    for (int row = area.getY(); row < area.getBottom(); ++row)
-    {
-        const auto* src = reinterpret_cast<const juce::PixelARGB*> (sprite.getPixelPointer (area.getX() - x, row - y));
-        auto* dest = data.getPixelPointer (area.getX(), row);
-        for (int i = 0; i < area.getWidth(); ++i, ++src, dest += data.pixelStride)
-        {
-            if (src->getAlpha() == 0)
-                continue;
-            if (data.pixelFormat == juce::Image::RGB)
-                reinterpret_cast<juce::PixelRGB*> (dest)->blend (*src);
-            else
-                reinterpret_cast<juce::PixelARGB*> (dest)->blend (*src);
-        }
-    }
+    if (area.isEmpty())
+        return;
+    if (data.pixelFormat == juce::Image::RGB)
+        blendSprite<juce::PixelRGB> (data, sprite, area, x, y);
+    else if (data.pixelFormat == juce::Image::ARGB)
+        blendSprite<juce::PixelARGB> (data, sprite, area, x, y);
 }
 
 void copy (const juce::Image::BitmapData& dest, const juce::Image::BitmapData& src)
