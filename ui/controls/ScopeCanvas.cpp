@@ -65,13 +65,29 @@ bool ScopeCanvas::prepare (juce::Graphics& g, float w, float h, ScopeFrame::Cach
         fg.drawImageAt (overlayLayer, 0, 0);
     }
     image = still.createCopy();
+    // Under the fill where it covers a pixel wholly, blended as a paint would.
+    underFilled = under.createCopy();
+    if (opaque)
+        fillUnder<juce::PixelRGB>();
+    else
+        fillUnder<juce::PixelARGB>();
 
     underPlane = planeOf (under);
     fillPlane = planeOf (fillLayer);
     overlayPlane = planeOf (overlayLayer);
     filledPlane = planeOf (filled);
+    underFilledPlane = planeOf (underFilled);
     imagePlane = planeOf (image);
     return true;
+}
+
+template <typename PixelType>
+void ScopeCanvas::fillUnder()
+{
+    const Plane target = planeOf (underFilled), fill = planeOf (fillLayer);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            reinterpret_cast<PixelType*> (target.at (x, y))->blend (*reinterpret_cast<const juce::PixelARGB*> (fill.at (x, y)));
 }
 
 void ScopeCanvas::begin()
@@ -84,22 +100,53 @@ void ScopeCanvas::begin()
 template <typename PixelType>
 void ScopeCanvas::blendRows (int x, const ScopeTraceRaster::Column& c, const ScopeTraceRaster& raster)
 {
-    for (int y = c.top; y < c.bottom; ++y)
+    // Everything the loop reads is held in locals: its pixel stores go through
+    // byte pointers, which the compiler must assume could change anything else.
+    const int top = c.top, bottom = c.bottom, fullTop = c.fullTop, fullBottom = c.fullBottom;
+    const float* const areaCover = c.area;
+    const float* const glowCover = c.glow;
+    const float* const coreCover = c.core;
+    const juce::PixelARGB glow = raster.glowColour();
+    const juce::PixelARGB* const coreColours = raster.coreColours();
+    const int stride = imagePlane.lineStride, argbStride = fillPlane.lineStride;
+    const juce::uint8* underRow = underPlane.at (x, top);
+    const juce::uint8* underFilledRow = underFilledPlane.at (x, top);
+    const juce::uint8* fillRow = fillPlane.at (x, top);
+    const juce::uint8* overlayRow = overlayPlane.at (x, top);
+    juce::uint8* imageRow = imagePlane.at (x, top);
+    for (int y = top; y < bottom; ++y, underRow += stride, underFilledRow += stride, fillRow += argbStride,
+                                     overlayRow += argbStride, imageRow += stride)
     {
-        PixelType p = *reinterpret_cast<const PixelType*> (underPlane.at (x, y));
-        const auto& fill = *reinterpret_cast<const juce::PixelARGB*> (fillPlane.at (x, y));
-        if (y >= c.fullTop && y < c.fullBottom)
-            p.blend (fill);
-        else if (c.area[y] > 0.0f)
-            p.blend (fill, (juce::uint32) juce::jlimit (0, 256, (int) (c.area[y] * 256.0f + 0.5f)));
-        raster.blendOver (p, y, c.glow[y], c.core[y]);
-        p.blend (*reinterpret_cast<const juce::PixelARGB*> (overlayPlane.at (x, y)));
-        *reinterpret_cast<PixelType*> (imagePlane.at (x, y)) = p;
+        PixelType p;
+        if (y >= fullTop && y < fullBottom)
+        {
+            p = *reinterpret_cast<const PixelType*> (underFilledRow);
+        }
+        else
+        {
+            p = *reinterpret_cast<const PixelType*> (underRow);
+            if (areaCover[y] > 0.0f)
+                p.blend (*reinterpret_cast<const juce::PixelARGB*> (fillRow),
+                         (juce::uint32) juce::jlimit (0, 256, (int) (areaCover[y] * 256.0f + 0.5f)));
+        }
+        if (glowCover[y] > 0.0f)
+            p.blend (glow, (juce::uint32) std::min (256, (int) (glowCover[y] * 256.0f + 0.5f)));
+        if (coreCover[y] > 0.0f)
+            p.blend (coreColours[y], (juce::uint32) std::min (256, (int) (coreCover[y] * 256.0f + 0.5f)));
+        // A clear overlay pixel leaves what is under it as it is.
+        const auto& over = *reinterpret_cast<const juce::PixelARGB*> (overlayRow);
+        if (over.getNativeARGB() != 0)
+            p.blend (over);
+        *reinterpret_cast<PixelType*> (imageRow) = p;
     }
-    const auto copy = [&] (int from, int to)
+    const auto copy = [this, x, stride] (int from, int to)
     {
-        for (int y = from; y < to; ++y)
-            *reinterpret_cast<PixelType*> (imagePlane.at (x, y)) = *reinterpret_cast<const PixelType*> (filledPlane.at (x, y));
+        if (from >= to)
+            return;
+        const juce::uint8* source = filledPlane.at (x, from);
+        juce::uint8* target = imagePlane.at (x, from);
+        for (int y = from; y < to; ++y, source += stride, target += stride)
+            *reinterpret_cast<PixelType*> (target) = *reinterpret_cast<const PixelType*> (source);
     };
     copy (c.fullTop, std::min (c.fullBottom, c.top));
     copy (std::max (c.fullTop, c.bottom), c.fullBottom);

@@ -58,10 +58,12 @@ private:
 
     template <typename PixelType>
     void blendRows (int x, const ScopeTraceRaster::Column& column, const ScopeTraceRaster& raster);
+    template <typename PixelType>
+    void fillUnder();
     static Plane planeOf (const juce::Image& image);
 
-    juce::Image under, fillLayer, overlayLayer, still, filled, image;
-    Plane underPlane, fillPlane, overlayPlane, filledPlane, imagePlane;
+    juce::Image under, fillLayer, overlayLayer, still, filled, underFilled, image;
+    Plane underPlane, fillPlane, overlayPlane, filledPlane, underFilledPlane, imagePlane;
     float deviceScale = 0.0f;
     int width = 0, height = 0;
     bool opaque = false;

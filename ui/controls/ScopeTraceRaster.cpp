@@ -91,13 +91,22 @@ void ScopeTraceRaster::start (int deviceWidth, int deviceHeight, float scale, co
         lastTop = lastBottom = 0;
     }
 
-    corePixels.resize ((size_t) height);
-    const float span = style.zeroY - style.topY;
-    for (int y = 0; y < height; ++y)
+    nearColumn.resize (segments.size());
+
+    // The core's colours depend only on the rows and the style: a paint of the
+    // same panel reuses them.
+    const CoreKey key { height, scale, style.zeroY, style.topY, style.coreAtZero.getARGB(), style.coreAtTop.getARGB() };
+    if (! (key == coreKey))
     {
-        const float position = juce::jlimit (0.0f, 1.0f, (style.zeroY - ((float) y + 0.5f) / scale) / span);
-        const auto c = style.coreAtZero.interpolatedWith (style.coreAtTop, std::isfinite (position) ? position : 0.0f);
-        corePixels[(size_t) y] = c.getPixelARGB();
+        coreKey = key;
+        corePixels.resize ((size_t) height);
+        const float span = style.zeroY - style.topY;
+        for (int y = 0; y < height; ++y)
+        {
+            const float position = juce::jlimit (0.0f, 1.0f, (style.zeroY - ((float) y + 0.5f) / scale) / span);
+            const auto c = style.coreAtZero.interpolatedWith (style.coreAtTop, std::isfinite (position) ? position : 0.0f);
+            corePixels[(size_t) y] = c.getPixelARGB();
+        }
     }
     glowPixel = style.glow.getPixelARGB();
 }
@@ -170,10 +179,13 @@ void ScopeTraceRaster::addUnion (Interval* spans, int count, float weight, float
 
 ScopeTraceRaster::Column ScopeTraceRaster::column (int x)
 {
-    for (int y = lastTop; y < lastBottom; ++y)
-        glow[(size_t) y] = core[(size_t) y] = area[(size_t) y] = 0.0f;
-    for (int y = lastTop; y <= lastBottom && y < height + 2; ++y)
-        glowSteps[(size_t) y] = coreSteps[(size_t) y] = areaSteps[(size_t) y] = 0.0f;
+    if (lastTop < lastBottom)
+        for (auto* v : { &glow, &core, &area })
+            std::fill (v->begin() + lastTop, v->begin() + lastBottom, 0.0f);
+    const int stepsEnd = std::min (lastBottom + 1, height + 2);
+    if (lastTop < stepsEnd)
+        for (auto* v : { &glowSteps, &coreSteps, &areaSteps })
+            std::fill (v->begin() + lastTop, v->begin() + stepsEnd, 0.0f);
 
     int top = height, bottom = 0;
     while (firstActive < (int) segments.size() && segments[(size_t) firstActive].bx + glowRadius < (float) x)
@@ -182,13 +194,22 @@ ScopeTraceRaster::Column ScopeTraceRaster::column (int x)
     // added in parts, which only a trace folded onto itself could need.
     Interval spans[64];
     const int end = (int) segments.size();
+    float coreLineX[kCoreLines];
+    for (int k = 0; k < kCoreLines; ++k)
+        coreLineX[k] = (float) x + ((float) k + 0.5f) / (float) kCoreLines;
+    // The segments any of the core lines can meet, in order; each line then
+    // looks at these alone, as it would have found them among all.
+    int near = 0;
+    for (int j = firstActive; j < end && segments[(size_t) j].ax - coreRadius <= coreLineX[kCoreLines - 1]; ++j)
+        if (! (segments[(size_t) j].bx + coreRadius < coreLineX[0]))
+            nearColumn[(size_t) near++] = j;
     for (int k = 0; k < kCoreLines; ++k)
     {
-        const float lineX = (float) x + ((float) k + 0.5f) / (float) kCoreLines;
+        const float lineX = coreLineX[k];
         int count = 0;
-        for (int j = firstActive; j < end && segments[(size_t) j].ax - coreRadius <= lineX; ++j)
+        for (int i = 0; i < near && segments[(size_t) nearColumn[(size_t) i]].ax - coreRadius <= lineX; ++i)
         {
-            const auto& seg = segments[(size_t) j];
+            const auto& seg = segments[(size_t) nearColumn[(size_t) i]];
             if (seg.bx + coreRadius < lineX)
                 continue;
             if (count == 64)

@@ -56,6 +56,11 @@ public:
             p.blend (corePixels[(size_t) y], (juce::uint32) std::min (256, (int) (coreCover * 256.0f + 0.5f)));
     }
 
+    // The colours blendOver blends with, for callers that blend many rows at
+    // once: the glow's, and the core's per device row (premultiplied).
+    juce::PixelARGB glowColour() const { return glowPixel; }
+    const juce::PixelARGB* coreColours() const { return corePixels.data(); }
+
     // Draws the trace alone (no area) of a width x height view onto g in the
     // oscilloscope's style, its zero line at mid and its top margin at 4.
     void paint (juce::Graphics& g, int width, int height, const float* pointX, const float* pointY, int n, float mid);
@@ -96,7 +101,18 @@ private:
     std::vector<Segment> segments;
     std::vector<float> glow, core, area, glowSteps, coreSteps, areaSteps;   // a column each, plus one
     int lastTop = 0, lastBottom = 0;               // rows the last column wrote
+    std::vector<int> nearColumn;                    // segments a column's core lines can meet
     std::vector<juce::PixelARGB> corePixels;        // per row, premultiplied
+    struct CoreKey
+    {
+        int height = -1;
+        float scale = 0.0f, zeroY = 0.0f, topY = 0.0f;
+        juce::uint32 atZero = 0, atTop = 0;
+        bool operator== (const CoreKey& o) const
+        {
+            return height == o.height && scale == o.scale && zeroY == o.zeroY && topY == o.topY && atZero == o.atZero && atTop == o.atTop;
+        }
+    } coreKey;                                      // what corePixels were made for
     juce::PixelARGB glowPixel;
     juce::Image image;                              // paint's own picture
 };
