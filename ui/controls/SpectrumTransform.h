@@ -17,9 +17,16 @@ public:
     void magnitudes (const float* input, float* out);
 
 private:
+    // What depends only on the order; made once per process and order.
+    struct Tables
+    {
+        std::vector<int> reversed;                 // bit-reversed index per complex sample
+        std::vector<float> twiddleRe, twiddleIm;   // each stage's factors, one run per stage
+        std::vector<float> splitCos, splitSin;     // e^(-2 pi i k / n) for the split
+    };
+    static const Tables& tablesFor (int order);
+
     int n, m;                                  // real length, complex length
-    std::vector<int> reversed;                 // bit-reversed index per complex sample
-    std::vector<float> twiddleRe, twiddleIm;   // each stage's factors, one run per stage
-    std::vector<float> splitCos, splitSin;     // e^(-2 pi i k / n) for the split
+    const Tables& tables;
     std::vector<float> re, im;                 // work
 };
