@@ -289,8 +289,8 @@ TEST (DiskVisualizer, PaintsAtDegenerateAndLargeSizes)
 TEST (DiskVisualizer, RingRasterMatchesDrawingEachSegmentAsThreeLines)
 {
     // The raster stands in for 1080 line fills per frame; it must look the same,
-    // also on scaled displays, where the wide halo reaches further in device pixels.
-    const int size = 256;
+    // also on scaled displays, where the wide halo reaches further in device pixels,
+    // and on a small view, where each pixel lies under three segments or more.
     float ring[DiskRingRaster::kSegments];
     for (int j = 0; j < DiskRingRaster::kSegments; ++j)
         ring[j] = 1.3f * std::sin (0.05f * (float) j) * (float) j / 360.0f;
@@ -301,9 +301,10 @@ TEST (DiskVisualizer, RingRasterMatchesDrawingEachSegmentAsThreeLines)
     DiskRingRaster raster;
     juce::Image atOne;
 
-    for (const float scale : { 1.0f, 1.25f, 1.5f, 2.0f })
+    for (const auto& [size, scale] : { std::pair (256, 1.0f), std::pair (256, 1.25f), std::pair (256, 1.5f),
+                                       std::pair (256, 2.0f), std::pair (96, 1.0f) })
     {
-        SCOPED_TRACE (scale);
+        SCOPED_TRACE (std::to_string (size) + " at " + std::to_string (scale));
         const int device = juce::roundToInt ((float) size * scale);
         juce::Image fast (juce::Image::ARGB, device, device, true), reference (juce::Image::ARGB, device, device, true);
         {
@@ -367,18 +368,21 @@ TEST (DiskVisualizer, RingRasterMatchesDrawingEachSegmentAsThreeLines)
         // A halo pixel takes some thirty blends, each rounded its own way in the
         // reference: a rare pixel may differ a little more. A halo cut short at the
         // ring's area shows as hundreds of pixels off by 40 and more.
+        // On the small view the ring fills most of the image, and each of its pixels
+        // takes some nine truncating blends in the reference: about a level darker.
+        const double meanBound = size < 128 ? 1.5 : 0.5;
         EXPECT_LE (worst, 16);
         EXPECT_LE (off, 2);
-        EXPECT_LT (total / (device * device), 0.5);
+        EXPECT_LT (total / (device * device), meanBound);
 
         // Straight into the frame the blends round as the reference's own do, but
         // in another order: a pixel or two may land one more step away.
         compare (direct, worst, off, total);
         EXPECT_LE (worst, 20);
         EXPECT_LE (off, 2);
-        EXPECT_LT (total / (device * device), 0.5);
+        EXPECT_LT (total / (device * device), meanBound);
 
-        if (scale == 1.0f)
+        if (size == 256 && scale == 1.0f)
             atOne = fast;
     }
 
@@ -386,6 +390,7 @@ TEST (DiskVisualizer, RingRasterMatchesDrawingEachSegmentAsThreeLines)
     // and scale reuses them and draws the same.
     for (const bool rebuilds : { true, false })
     {
+        const int size = 256;
         juce::Image again (juce::Image::ARGB, size, size, true);
         juce::Graphics g (again);
         g.fillAll (base);

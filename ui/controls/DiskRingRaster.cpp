@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -52,13 +53,12 @@ void DiskRingRaster::rebuild (int width, int height, float scale)
     // The scratch grid covers only the ring's bounds; coordinates are made relative to it.
     const int gw = ringBounds.getWidth(), gh = ringBounds.getHeight();
     std::vector<std::array<std::uint8_t, kLayers>> grid ((size_t) (gw * gh));
-    std::vector<std::uint32_t> touched;
+    std::vector<std::uint32_t> touched, entryCell;
     const auto toGrid = juce::AffineTransform::translation ((float) -ringBounds.getX(), (float) -ringBounds.getY());
 
     for (auto* v : { &sum1, &sum2, &sum3 })
         v->clear();
-    pixelPositions.clear();
-    offsetLineStride = offsetPixelStride = -1;
+    std::vector<std::uint16_t> entrySegment;
     for (int j = 0; j < kSegments; ++j)
     {
         segmentStart[(size_t) j] = (std::uint32_t) sum1.size();
@@ -80,21 +80,55 @@ void DiskRingRaster::rebuild (int width, int height, float scale)
             for (int l = 0; l < kLayers; ++l)
                 c[l] = kLayerAlpha[l] * (float) grid[index][(size_t) l] / 255.0f;
             grid[index] = {};
-            const float s1 = 255.0f * (c[0] + c[1] + c[2]), s2 = 255.0f * (c[0] * c[1] + c[0] * c[2] + c[1] * c[2]),
-                        s3 = 255.0f * c[0] * c[1] * c[2];
+            const float s1 = 256.0f * (c[0] + c[1] + c[2]), s2 = 256.0f * (c[0] * c[1] + c[0] * c[2] + c[1] * c[2]),
+                        s3 = 256.0f * c[0] * c[1] * c[2];
             // The alpha grows with the segment's level, which is at most 0.95.
             if (0.95f * (s1 - 0.95f * (s2 - 0.95f * s3)) + 0.5f < 1.0f)
                 continue;
             sum1.push_back (s1);
             sum2.push_back (s2);
             sum3.push_back (s3);
-            pixelPositions.push_back ({ (std::uint16_t) (index % (std::uint32_t) gw + (std::uint32_t) ringBounds.getX()),
-                                        (std::uint16_t) (index / (std::uint32_t) gw + (std::uint32_t) ringBounds.getY()) });
+            entryCell.push_back (index);
+            entrySegment.push_back ((std::uint16_t) j);
         }
     }
     segmentStart[kSegments] = (std::uint32_t) sum1.size();
-    offsets.assign (sum1.size(), 0);
     alphas.assign (sum1.size(), 0);
+
+    // Each cell's entries, in the order of their segments, gathered cell by cell.
+    std::vector<std::uint32_t> cellStart ((size_t) (gw * gh) + 1, 0), cellEntries (entryCell.size());
+    for (const auto cell : entryCell)
+        ++cellStart[cell + 1];
+    for (size_t i = 1; i < cellStart.size(); ++i)
+        cellStart[i] += cellStart[i - 1];
+    {
+        auto fillAt = cellStart;
+        for (std::uint32_t e = 0; e < (std::uint32_t) entryCell.size(); ++e)
+            cellEntries[fillAt[entryCell[e]]++] = e;
+    }
+    pairs.clear();
+    singles.clear();
+    pairPositions.clear();
+    singlePositions.clear();
+    for (std::uint32_t cell = 0; cell < (std::uint32_t) (gw * gh); ++cell)
+    {
+        const juce::Point<std::uint16_t> position ((std::uint16_t) (cell % (std::uint32_t) gw + (std::uint32_t) ringBounds.getX()),
+                                                   (std::uint16_t) (cell / (std::uint32_t) gw + (std::uint32_t) ringBounds.getY()));
+        auto e = cellStart[cell];
+        const auto end = cellStart[cell + 1];
+        for (; e + 1 < end; e += 2)
+        {
+            const auto first = cellEntries[e], second = cellEntries[e + 1];
+            pairs.push_back ({ 0, { first, second }, { entrySegment[first], entrySegment[second] } });
+            pairPositions.push_back (position);
+        }
+        if (e < end)
+        {
+            singles.push_back ({ 0, cellEntries[e], entrySegment[cellEntries[e]] });
+            singlePositions.push_back (position);
+        }
+    }
+    offsetLineStride = offsetPixelStride = -1;
 
     layer = juce::Image (juce::Image::ARGB, deviceWidth, deviceHeight, true);
     builtWidth = width;
@@ -115,38 +149,106 @@ bool DiskRingRaster::prepare (int width, int height, float scale)
     return ! ringBounds.isEmpty();
 }
 
+void DiskRingRaster::placePixels (int lineStride, int pixelStride)
+{
+    offsetLineStride = lineStride;
+    offsetPixelStride = pixelStride;
+    const auto offsetOf = [=] (juce::Point<std::uint16_t> p) { return (std::uint32_t) (p.y * lineStride + p.x * pixelStride); };
+    for (size_t i = 0; i < pairs.size(); ++i)
+        pairs[i].offset = offsetOf (pairPositions[i]);
+    for (size_t i = 0; i < singles.size(); ++i)
+        singles[i].offset = offsetOf (singlePositions[i]);
+}
+
+namespace
+{
+// A pixel's channels, one byte each in memory, held in the 16-bit lanes of one
+// word, so one multiply blends them all: no lane can carry into the next, as
+// d (256 - alpha) + c alpha stays below 65536.
+template <int numBytes>
+inline std::uint64_t unpackPixel (const juce::uint8* p) noexcept
+{
+    std::uint64_t d = p[0] | ((std::uint64_t) p[1] << 16) | ((std::uint64_t) p[2] << 32);
+    if constexpr (numBytes == 4)
+        d |= (std::uint64_t) p[3] << 48;
+    return d;
+}
+
+template <int numBytes>
+inline void packPixel (juce::uint8* p, std::uint64_t d) noexcept
+{
+    p[0] = (juce::uint8) d;
+    p[1] = (juce::uint8) (d >> 16);
+    p[2] = (juce::uint8) (d >> 32);
+    if constexpr (numBytes == 4)
+        p[3] = (juce::uint8) (d >> 48);
+}
+
+// Lays colour c over d with an alpha out of 256.
+inline std::uint64_t mixPixel (std::uint64_t d, std::uint64_t c, std::uint32_t alpha) noexcept
+{
+    constexpr std::uint64_t lanes = 0x00ff00ff00ff00ffull;
+    return (((d * (256u - alpha)) >> 8) & lanes) + (((c * alpha) >> 8) & lanes);
+}
+} // namespace
+
 template <typename DestPixel>
 void DiskRingRaster::blend (const juce::Image::BitmapData& data, const float* ring, int newestIndex)
 {
+    constexpr int numBytes = (int) sizeof (DestPixel);
+    static_assert (numBytes == 3 || numBytes == 4);
     if (data.lineStride != offsetLineStride || data.pixelStride != offsetPixelStride)
-    {
-        offsetLineStride = data.lineStride;
-        offsetPixelStride = data.pixelStride;
-        for (size_t i = 0; i < offsets.size(); ++i)
-            offsets[i] = (std::uint32_t) (pixelPositions[i].y * data.lineStride + pixelPositions[i].x * data.pixelStride);
-    }
+        placePixels (data.lineStride, data.pixelStride);
+
+    std::array<std::uint64_t, kSegments> colours;
     for (int j = 0; j < kSegments; ++j)
     {
-        const float v = ring[(newestIndex - j + kSegments) % kSegments];
-        const bool over = v < -1.0f || v > 1.0f;
-        const float m = over ? 1.0f : std::abs (v);
-        const float a = 0.95f * m;
-        if (! (a >= 0.01f))    // also skips NaN
-            continue;
+        const int slot = (newestIndex - j + kSegments) % kSegments;
+        const float v = ring[slot];
+        std::uint32_t bits;
+        std::memcpy (&bits, &v, sizeof bits);
+        auto& level = levels[(size_t) slot];
+        if (! levelsKnown || bits != level.bits)
+        {
+            const bool over = v < -1.0f || v > 1.0f;
+            const float m = over ? 1.0f : std::abs (v);
+            level.bits = bits;
+            level.alpha = 0.95f * m;
+            if (! (level.alpha >= 0.01f))    // also skips NaN
+                level.alpha = 0.0f;
+            level.colour = meterRampColour (m).getPixelARGB();
+        }
+        const float a = level.alpha;
 
         // Three layers of one colour over a pixel leave it as one layer would with
         // alpha 1 - (1 - a1)(1 - a2)(1 - a3).
-        const auto colour = meterRampColour (m).getPixelARGB();
+        DestPixel colour;
+        colour.set (level.colour);
+        colours[(size_t) j] = unpackPixel<numBytes> (reinterpret_cast<const juce::uint8*> (&colour));
         const auto first = segmentStart[(size_t) j], end = segmentStart[(size_t) j + 1];
         const float* s1 = sum1.data();
         const float* s2 = sum2.data();
         const float* s3 = sum3.data();
         std::int32_t* alpha = alphas.data();
         for (auto i = first; i < end; ++i)
-            alpha[i] = (std::int32_t) (a * (s1[i] - a * (s2[i] - a * s3[i])) + 0.5f);
-        for (auto i = first; i < end; ++i)
-            if (alpha[i] > 0)
-                reinterpret_cast<DestPixel*> (data.data + offsets[i])->blend (colour, (juce::uint32) alpha[i]);
+            alpha[i] = std::min (256, (std::int32_t) (a * (s1[i] - a * (s2[i] - a * s3[i])) + 0.5f));
+    }
+
+    levelsKnown = true;
+
+    const std::int32_t* alpha = alphas.data();
+    for (const auto& p : pairs)
+    {
+        auto* pixel = data.data + p.offset;
+        auto d = unpackPixel<numBytes> (pixel);
+        d = mixPixel (d, colours[p.segment[0]], (std::uint32_t) alpha[p.entry[0]]);
+        d = mixPixel (d, colours[p.segment[1]], (std::uint32_t) alpha[p.entry[1]]);
+        packPixel<numBytes> (pixel, d);
+    }
+    for (const auto& p : singles)
+    {
+        auto* pixel = data.data + p.offset;
+        packPixel<numBytes> (pixel, mixPixel (unpackPixel<numBytes> (pixel), colours[p.segment], (std::uint32_t) alpha[p.entry]));
     }
 }
 

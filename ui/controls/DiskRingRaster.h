@@ -34,6 +34,7 @@ private:
     void rebuild (int width, int height, float scale);
     template <typename DestPixel>
     void blend (const juce::Image::BitmapData& data, const float* ring, int newestIndex);
+    void placePixels (int lineStride, int pixelStride);
 
     // Filling 1080 small paths per frame was most of the view's paint time, almost all
     // of it spent making edge tables. The segments never move, so each one's pixels and
@@ -42,16 +43,47 @@ private:
     // With c1..c3 the layers' coverages times their alphas, a pixel under a
     // segment of alpha a keeps 1 - (1 - a c1)(1 - a c2)(1 - a c3) of the colour,
     // which is a (s1 - a (s2 - a s3)) with the sums below made once, here times
-    // 255 for an alpha level. A pixel no segment can lift by half a level is left
-    // out. Each keeps its byte offset in the bitmap last drawn on.
-    // Kept as separate arrays, so a segment's alphas are made in one loop the
-    // compiler can vectorise before its pixels are blended.
+    // 256 for an alpha out of 256. An entry no segment can lift by half a level
+    // is left out.
+    // The entries are kept by segment in separate arrays, so a segment's alphas
+    // are made in one loop the compiler can vectorise.
     std::vector<float> sum1, sum2, sum3;
-    std::vector<std::uint32_t> offsets;
     std::vector<std::int32_t> alphas;
-    std::vector<juce::Point<std::uint16_t>> pixelPositions;
-    int offsetLineStride = -1, offsetPixelStride = -1;
     std::array<std::uint32_t, kSegments + 1> segmentStart {};
+
+    // Most pixels lie under two segments, the rest under one (more on a small
+    // view, where the segments crowd together). Blending entry by entry cost
+    // more in unpacking and packing the pixel than in the blend itself, so each
+    // pixel is read once, takes its entries in the order the segments are drawn
+    // (each blend truncating as the renderer's do) and is written once: pairs
+    // first, then single entries, a pixel under more segments being split into
+    // several records in that order.
+    struct Pair
+    {
+        std::uint32_t offset, entry[2];
+        std::uint16_t segment[2];
+    };
+    struct Single
+    {
+        std::uint32_t offset, entry;
+        std::uint16_t segment;
+    };
+    std::vector<Pair> pairs;
+    std::vector<Single> singles;
+    std::vector<juce::Point<std::uint16_t>> pairPositions, singlePositions;   // device pixels
+    int offsetLineStride = -1, offsetPixelStride = -1;
+
+    // A slot of the ring changes only as the loop passes it, so the colour of
+    // its level is kept with the value it was made from.
+    struct Level
+    {
+        std::uint32_t bits = 0;                 // of the value it was made from
+        float alpha = 0.0f;
+        juce::PixelARGB colour;
+    };
+    std::array<Level, kSegments> levels;        // by slot of the ring
+    bool levelsKnown = false;
+
     juce::Image layer;                      // device pixels
     juce::Rectangle<int> ringBounds;        // device pixels
     int builtWidth = 0, builtHeight = 0;
