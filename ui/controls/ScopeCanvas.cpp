@@ -1,7 +1,10 @@
 #include "ui/controls/ScopeCanvas.h"
 
+#include "ui/controls/ScopeBlendPixel.h"
+
 #include <algorithm>
 #include <cstring>
+
 
 ScopeCanvas::Plane ScopeCanvas::planeOf (const juce::Image& picture)
 {
@@ -117,18 +120,10 @@ void ScopeCanvas::blendRows (int x, const ScopeTraceRaster::Column& c, const Sco
     for (int y = top; y < bottom; ++y, underRow += stride, underFilledRow += stride, fillRow += argbStride,
                                      overlayRow += argbStride, imageRow += stride)
     {
-        PixelType p;
-        if (y >= fullTop && y < fullBottom)
-        {
-            p = *reinterpret_cast<const PixelType*> (underFilledRow);
-        }
-        else
-        {
-            p = *reinterpret_cast<const PixelType*> (underRow);
-            if (areaCover[y] > 0.0f)
-                p.blend (*reinterpret_cast<const juce::PixelARGB*> (fillRow),
-                         (juce::uint32) juce::jlimit (0, 256, (int) (areaCover[y] * 256.0f + 0.5f)));
-        }
+        auto p = ScopeBlendPixel<PixelType>::load (y >= fullTop && y < fullBottom ? underFilledRow : underRow);
+        if (! (y >= fullTop && y < fullBottom) && areaCover[y] > 0.0f)
+            p.blend (*reinterpret_cast<const juce::PixelARGB*> (fillRow),
+                     (juce::uint32) juce::jlimit (0, 256, (int) (areaCover[y] * 256.0f + 0.5f)));
         if (glowCover[y] > 0.0f)
             p.blend (glow, (juce::uint32) std::min (256, (int) (glowCover[y] * 256.0f + 0.5f)));
         if (coreCover[y] > 0.0f)
@@ -137,7 +132,7 @@ void ScopeCanvas::blendRows (int x, const ScopeTraceRaster::Column& c, const Sco
         const auto& over = *reinterpret_cast<const juce::PixelARGB*> (overlayRow);
         if (over.getNativeARGB() != 0)
             p.blend (over);
-        *reinterpret_cast<PixelType*> (imageRow) = p;
+        p.store (imageRow);
     }
     const auto copy = [this, x, stride] (int from, int to)
     {
