@@ -6,6 +6,10 @@
 #include <memory>
 #include <mutex>
 
+#if defined(__SSE2__) || defined(_M_X64)
+ #include <xmmintrin.h>
+#endif
+
 const SpectrumTransform::Tables& SpectrumTransform::tablesFor (int order)
 {
     // Every editor's view asks for the same order: the cosines are worked out
@@ -72,6 +76,19 @@ SpectrumTransform::SpectrumTransform (int order)
     im.resize ((size_t) m);
 }
 
+namespace
+{
+inline void butterfly (float& ar, float& ai, float& br, float& bi, float wr, float wi)
+{
+    const float tr = br * wr - bi * wi;
+    const float ti = br * wi + bi * wr;
+    br = ar - tr;
+    bi = ai - ti;
+    ar += tr;
+    ai += ti;
+}
+} // namespace
+
 void SpectrumTransform::magnitudes (const float* input, float* out)
 {
     for (int i = 0; i < m; ++i)
@@ -82,22 +99,53 @@ void SpectrumTransform::magnitudes (const float* input, float* out)
     }
     const float* wr = tables.twiddleRe.data();
     const float* wi = tables.twiddleIm.data();
-    for (int half = 1; half < m; wr += half, wi += half, half *= 2)
+    int half = 1;
+    // The first two stages run within each four samples: done four samples at
+    // a time rather than stage by stage, with the same butterflies.
+    if (m >= 4)
+    {
+        for (int start = 0; start < m; start += 4)
+        {
+            float* ar = re.data() + start;
+            float* ai = im.data() + start;
+            butterfly (ar[0], ai[0], ar[1], ai[1], wr[0], wi[0]);
+            butterfly (ar[2], ai[2], ar[3], ai[3], wr[0], wi[0]);
+            butterfly (ar[0], ai[0], ar[2], ai[2], wr[1], wi[1]);
+            butterfly (ar[1], ai[1], ar[3], ai[3], wr[2], wi[2]);
+        }
+        wr += 3;
+        wi += 3;
+        half = 4;
+    }
+    for (; half < m; wr += half, wi += half, half *= 2)
         for (int start = 0; start < m; start += 2 * half)
         {
             float* __restrict ar = re.data() + start;
             float* __restrict ai = im.data() + start;
             float* __restrict br = ar + half;
             float* __restrict bi = ai + half;
-            for (int j = 0; j < half; ++j)
+#if defined(__SSE2__) || defined(_M_X64)
+            // Four butterflies at once, each with the same operations in the
+            // same order as one at a time, so the same results.
+            if (half % 4 == 0)
             {
-                const float tr = br[j] * wr[j] - bi[j] * wi[j];
-                const float ti = br[j] * wi[j] + bi[j] * wr[j];
-                br[j] = ar[j] - tr;
-                bi[j] = ai[j] - ti;
-                ar[j] += tr;
-                ai[j] += ti;
+                for (int j = 0; j < half; j += 4)
+                {
+                    const __m128 vbr = _mm_loadu_ps (br + j), vbi = _mm_loadu_ps (bi + j);
+                    const __m128 vwr = _mm_loadu_ps (wr + j), vwi = _mm_loadu_ps (wi + j);
+                    const __m128 var = _mm_loadu_ps (ar + j), vai = _mm_loadu_ps (ai + j);
+                    const __m128 tr = _mm_sub_ps (_mm_mul_ps (vbr, vwr), _mm_mul_ps (vbi, vwi));
+                    const __m128 ti = _mm_add_ps (_mm_mul_ps (vbr, vwi), _mm_mul_ps (vbi, vwr));
+                    _mm_storeu_ps (br + j, _mm_sub_ps (var, tr));
+                    _mm_storeu_ps (bi + j, _mm_sub_ps (vai, ti));
+                    _mm_storeu_ps (ar + j, _mm_add_ps (var, tr));
+                    _mm_storeu_ps (ai + j, _mm_add_ps (vai, ti));
+                }
+                continue;
             }
+#endif
+            for (int j = 0; j < half; ++j)
+                butterfly (ar[j], ai[j], br[j], bi[j], wr[j], wi[j]);
         }
     // Bin k of the real signal from bins k and m - k of the complex one.
     for (int k = 0; k < m; ++k)
