@@ -34,10 +34,17 @@ void SpectrumView::fetchData (const std::atomic<float>* ringData, int newestInde
     }
     transform.magnitudes (fftData, magnitude);
 
+    // The bands' bins change only with the rate.
     const float binWidth = (float) sampleRate * (1.0f / (float) kSize);
+    if (! (binWidth == bandBinWidth))
+    {
+        bandBinWidth = binWidth;
+        for (int k = 0; k < kBands; ++k)
+            bandEdges[k] = bandBins (k, binWidth);
+    }
     for (int k = 0; k < kBands; ++k)
     {
-        const auto [lo, hi] = bandBins (k, binWidth);
+        const auto [lo, hi] = bandEdges[k];
         float target = 0.0f;
         if (lo <= hi)
         {

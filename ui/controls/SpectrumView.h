@@ -69,6 +69,8 @@ private:
 
     float window[kSize] {};                        // Hann coefficients, made once
     float bandTarget[kBands] {};                   // the levels the last analysis found
+    float bandBinWidth = 0.0f;                     // the bin width bandEdges were found for; none yet
+    std::pair<int, int> bandEdges[kBands] {};      // bandBins at that width
     std::uint32_t lastInput[kSize] {};             // the last window's raw bits
     double lastInputRate = 0.0;                    // and the rate it was analysed at; none yet
     float paintedLevel[kBands] {};                 // bandLevel as the last paint drew it
