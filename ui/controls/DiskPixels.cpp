@@ -113,12 +113,108 @@ float halfPlaneCover (float d, float a, float b) noexcept
     return 0.5f + d / a;
 }
 
+// (int) std::floor and std::ceil of a value well within the range of int,
+// without the library's rounding calls.
+inline int floorToInt (float x) noexcept
+{
+    const int t = (int) x;
+    return (float) t > x ? t - 1 : t;
+}
+
+inline int ceilToInt (float x) noexcept
+{
+    const int t = (int) x;
+    return (float) t < x ? t + 1 : t;
+}
+
+// A disc's premultiplied colour in the forms its pixels take it, numBytes being
+// the pixel's size. Each blend is the pixel's own blend of the framework, worked
+// on all channels at once: c + dest (256 - alpha) / 256 per channel, c and
+// alpha first scaled by a partial coverage out of 255, every product truncated.
+// With c no more than alpha no channel goes beyond 255, so none needs clamping.
+template <typename PixelType>
+struct DiscColour
+{
+    static constexpr int numBytes = (int) sizeof (PixelType);
+    static constexpr int kVector = 16;        // bytes
+    std::uint64_t lanes = 0;
+    std::uint32_t alpha = 0;
+    juce::uint16 keep = 0;                    // of a wholly covered pixel, out of 256
+    // The colour's bytes repeated, so that a vector of a row starting at any
+    // byte finds its own at pattern + its offset modulo three vectors.
+    juce::uint8 pattern[4 * kVector] {};
+
+    explicit DiscColour (juce::PixelARGB c)
+    {
+        PixelType p;
+        p.set (c);
+        const auto* bytes = reinterpret_cast<const juce::uint8*> (&p);
+        lanes = unpackLanes<numBytes> (bytes);
+        alpha = c.getAlpha();
+        keep = (juce::uint16) (0x100 - alpha);
+        for (int j = 0; j + numBytes <= (int) sizeof (pattern); j += numBytes)
+            std::memcpy (pattern + j, bytes, (size_t) numBytes);
+    }
+
+    // cover is out of 255; 255 lays the colour on whole.
+    void blend (juce::uint8* pixel, std::uint32_t cover) const noexcept
+    {
+        auto source = lanes;
+        auto sourceAlpha = alpha;
+        if (cover < 255)
+        {
+            source = ((source * cover) >> 8) & kLaneMask;
+            sourceAlpha = (sourceAlpha * cover) >> 8;
+        }
+        const auto d = unpackLanes<numBytes> (pixel);
+        packLanes<numBytes> (pixel, source + (((d * (256u - sourceAlpha)) >> 8) & kLaneMask));
+    }
+
+    // One vector of bytes of whole pixels, the first offset bytes into the pattern,
+    // in local copies so that the compiler keeps them in vector registers.
+    void blendVector (juce::uint8* bytes, int offset) const noexcept
+    {
+        juce::uint8 v[kVector], c[kVector];
+        std::memcpy (v, bytes, kVector);
+        std::memcpy (c, pattern + offset, kVector);
+        for (int j = 0; j < kVector; ++j)
+            v[j] = (juce::uint8) (c[j] + (juce::uint16) (v[j] * keep) / 256);
+        std::memcpy (bytes, v, kVector);
+    }
+
+    // count whole pixels in a row, stride bytes apart.
+    void blendRun (juce::uint8* p, int count, int stride) const noexcept
+    {
+        const int bytes = count * numBytes;
+        if (stride != numBytes || bytes < kVector)
+        {
+            for (int i = 0; i < count; ++i, p += stride)
+                blend (p, 255);
+            return;
+        }
+        // The last vector ends with the run, overlapping the one before; it is
+        // worked from the bytes as they were, so the bytes both cover come out
+        // the same from either.
+        juce::uint8 last[kVector];
+        std::memcpy (last, p + bytes - kVector, kVector);
+        int j = 0;
+        for (int offset = 0; j + kVector <= bytes; j += kVector, offset = offset == 2 * kVector ? 0 : offset + kVector)
+            blendVector (p + j, offset);
+        if (j < bytes)
+        {
+            blendVector (last, (bytes - kVector) % (3 * kVector));
+            std::memcpy (p + bytes - kVector, last, kVector);
+        }
+    }
+};
+
 // One rim pixel of a disc: its share of the colour from its centre's offset
 // (px, py) from the disc's centre.
 template <typename PixelType>
-inline void blendRimPixel (juce::uint8* pixel, float px, float py, float r, float outer2, juce::PixelARGB colour) noexcept
+inline void blendRimPixel (juce::uint8* pixel, float px, float py2, float absPy, float r, float outer2,
+                           const DiscColour<PixelType>& colour) noexcept
 {
-    const float dist2 = px * px + py * py;
+    const float dist2 = px * px + py2;
     if (dist2 >= outer2)
         return;
     const float dist = std::sqrt (dist2);
@@ -127,64 +223,12 @@ inline void blendRimPixel (juce::uint8* pixel, float px, float py, float r, floa
         cover = halfPlaneCover (r, 1.0f, 0.0f);
     else
     {
-        const float inv = 1.0f / dist, nx = std::abs (px) * inv, ny = std::abs (py) * inv;
+        const float inv = 1.0f / dist, nx = std::abs (px) * inv, ny = absPy * inv;
         cover = nx >= ny ? halfPlaneCover (r - dist, nx, ny) : halfPlaneCover (r - dist, ny, nx);
     }
     const int alpha = (int) (cover * 255.0f + 0.5f);
-    if (alpha >= 255)
-        reinterpret_cast<PixelType*> (pixel)->blend (colour);
-    else if (alpha > 0)
-        reinterpret_cast<PixelType*> (pixel)->blend (colour, (juce::uint32) alpha);
-}
-
-// A run of whole pixels under one colour. On an RGB bitmap the channels are
-// worked as bytes in blocks that the compiler can vectorise, each as the pixel's
-// own blend works it: c + (dest x (256 - alpha)) / 256, c premultiplied.
-struct RunColour
-{
-    static constexpr int kBlock = 48;   // sixteen RGB pixels, whole vectors
-    juce::PixelARGB colour;
-    juce::uint16 pattern[kBlock] {};
-    juce::uint16 keep = 0;
-
-    explicit RunColour (juce::PixelARGB c) : colour (c)
-    {
-        juce::PixelRGB source;
-        source.set (c);
-        const auto* bytes = reinterpret_cast<const juce::uint8*> (&source);
-        for (int j = 0; j < kBlock; ++j)
-            pattern[j] = bytes[j % 3];
-        keep = (juce::uint16) (0x100 - c.getAlpha());
-    }
-};
-
-template <typename PixelType>
-inline void blendRun (juce::uint8* p, int count, int stride, const RunColour& run) noexcept
-{
-    for (int i = 0; i < count; ++i, p += stride)
-        reinterpret_cast<PixelType*> (p)->blend (run.colour);
-}
-
-template <>
-inline void blendRun<juce::PixelRGB> (juce::uint8* p, int count, int stride, const RunColour& run) noexcept
-{
-    if (stride != 3)
-    {
-        for (int i = 0; i < count; ++i, p += stride)
-            reinterpret_cast<juce::PixelRGB*> (p)->blend (run.colour);
-        return;
-    }
-    const int bytes = 3 * count;
-    for (int j0 = 0; j0 < bytes; j0 += RunColour::kBlock)
-    {
-        auto* q = p + j0;
-        const int n = std::min (RunColour::kBlock, bytes - j0);
-        for (int j = 0; j < n; ++j)
-        {
-            const juce::uint16 v = (juce::uint16) (run.pattern[j] + ((q[j] * run.keep) >> 8));
-            q[j] = (juce::uint8) (v < 255 ? v : 255);
-        }
-    }
+    if (alpha > 0)
+        colour.blend (pixel, (std::uint32_t) std::min (alpha, 255));
 }
 
 template <typename PixelType>
@@ -197,24 +241,26 @@ void fillCircleIn (const juce::Image::BitmapData& data, float cx, float cy, floa
     const float inner = std::max (0.0f, r - 0.70711f), outer = r + 0.70711f;
     const float inner2 = inner * inner, outer2 = outer * outer;
     const int stride = data.pixelStride;
-    const RunColour run (colour);
-    const int y0 = std::max (0, (int) std::floor (cy - outer)), y1 = std::min (data.height, (int) std::ceil (cy + outer));
+    const DiscColour<PixelType> disc (colour);
+    const int y0 = std::max (0, floorToInt (cy - outer)), y1 = std::min (data.height, ceilToInt (cy + outer));
     for (int y = y0; y < y1; ++y)
     {
         const float py = (float) y + 0.5f - cy;
-        const float py2 = py * py;
+        const float py2 = py * py, absPy = std::abs (py);
         if (py2 >= outer2)
             continue;
+        // The pixels whose centres lie within the outer radius; one the rounding
+        // puts either side of it is covered by nothing anyway.
         const float reach = std::sqrt (outer2 - py2);
-        const int x0 = std::max (0, (int) std::floor (cx - reach - 0.5f));
-        const int x1 = std::min (data.width, (int) std::ceil (cx + reach + 0.5f));
+        const int x0 = std::max (0, ceilToInt (cx - reach - 0.5f));
+        const int x1 = std::min (data.width, floorToInt (cx + reach - 0.5f) + 1);
         // The whole pixels of the row: centres within the inner radius.
         int f0 = x1, f1 = x1;
         if (py2 < inner2)
         {
             const float full = std::sqrt (inner2 - py2);
-            f0 = std::max (x0, (int) std::ceil (cx - full - 0.5f));
-            f1 = std::min (x1, (int) std::floor (cx + full - 0.5f) + 1);
+            f0 = std::max (x0, ceilToInt (cx - full - 0.5f));
+            f1 = std::min (x1, floorToInt (cx + full - 0.5f) + 1);
             if (f1 < f0)
                 f0 = f1 = x1;
         }
@@ -222,12 +268,12 @@ void fillCircleIn (const juce::Image::BitmapData& data, float cx, float cy, floa
         float px = (float) x0 + 0.5f - cx;
         auto* p = line + x0 * stride;
         for (int x = x0; x < f0; ++x, px += 1.0f, p += stride)
-            blendRimPixel<PixelType> (p, px, py, r, outer2, colour);
-        blendRun<PixelType> (p, f1 - f0, stride, run);
+            blendRimPixel (p, px, py2, absPy, r, outer2, disc);
+        disc.blendRun (p, f1 - f0, stride);
         p += (f1 - f0) * stride;
         px = (float) f1 + 0.5f - cx;
         for (int x = f1; x < x1; ++x, px += 1.0f, p += stride)
-            blendRimPixel<PixelType> (p, px, py, r, outer2, colour);
+            blendRimPixel (p, px, py2, absPy, r, outer2, disc);
     }
 }
 } // namespace

@@ -6,8 +6,34 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
+
 namespace disk_pixels
 {
+// A pixel's bytes held in the 16-bit lanes of one word, so one multiply scales
+// them all; numBytes is 3 for RGB and 4 for ARGB. A lane holding a byte times
+// at most 256 cannot carry into the next.
+constexpr std::uint64_t kLaneMask = 0x00ff00ff00ff00ffull;
+
+template <int numBytes>
+inline std::uint64_t unpackLanes (const juce::uint8* p) noexcept
+{
+    std::uint64_t d = p[0] | ((std::uint64_t) p[1] << 16) | ((std::uint64_t) p[2] << 32);
+    if constexpr (numBytes == 4)
+        d |= (std::uint64_t) p[3] << 48;
+    return d;
+}
+
+template <int numBytes>
+inline void packLanes (juce::uint8* p, std::uint64_t d) noexcept
+{
+    p[0] = (juce::uint8) d;
+    p[1] = (juce::uint8) (d >> 16);
+    p[2] = (juce::uint8) (d >> 32);
+    if constexpr (numBytes == 4)
+        p[3] = (juce::uint8) (d >> 48);
+}
+
 // Fills table with a premultiplied colour, pixel for pixel as Graphics::fillPath
 // fills the same table; data is an RGB or ARGB bitmap the table lies within.
 void fill (const juce::Image::BitmapData& data, const juce::EdgeTable& table, juce::PixelARGB colour);

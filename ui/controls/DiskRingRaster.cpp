@@ -1,5 +1,6 @@
 #include "ui/controls/DiskRingRaster.h"
 
+#include "ui/controls/DiskPixels.h"
 #include "ui/controls/Palette.h"
 
 #include <algorithm>
@@ -162,33 +163,12 @@ void DiskRingRaster::placePixels (int lineStride, int pixelStride)
 
 namespace
 {
-// A pixel's channels, one byte each in memory, held in the 16-bit lanes of one
-// word, so one multiply blends them all: no lane can carry into the next, as
-// d (256 - alpha) + c alpha stays below 65536.
-template <int numBytes>
-inline std::uint64_t unpackPixel (const juce::uint8* p) noexcept
-{
-    std::uint64_t d = p[0] | ((std::uint64_t) p[1] << 16) | ((std::uint64_t) p[2] << 32);
-    if constexpr (numBytes == 4)
-        d |= (std::uint64_t) p[3] << 48;
-    return d;
-}
-
-template <int numBytes>
-inline void packPixel (juce::uint8* p, std::uint64_t d) noexcept
-{
-    p[0] = (juce::uint8) d;
-    p[1] = (juce::uint8) (d >> 16);
-    p[2] = (juce::uint8) (d >> 32);
-    if constexpr (numBytes == 4)
-        p[3] = (juce::uint8) (d >> 48);
-}
-
-// Lays colour c over d with an alpha out of 256.
+// Lays opaque colour c over d with an alpha out of 256, each product truncated
+// as in the renderer's blends.
 inline std::uint64_t mixPixel (std::uint64_t d, std::uint64_t c, std::uint32_t alpha) noexcept
 {
-    constexpr std::uint64_t lanes = 0x00ff00ff00ff00ffull;
-    return (((d * (256u - alpha)) >> 8) & lanes) + (((c * alpha) >> 8) & lanes);
+    using disk_pixels::kLaneMask;
+    return (((d * (256u - alpha)) >> 8) & kLaneMask) + (((c * alpha) >> 8) & kLaneMask);
 }
 } // namespace
 
@@ -224,7 +204,7 @@ void DiskRingRaster::blend (const juce::Image::BitmapData& data, const float* ri
         // alpha 1 - (1 - a1)(1 - a2)(1 - a3).
         DestPixel colour;
         colour.set (level.colour);
-        colours[(size_t) j] = unpackPixel<numBytes> (reinterpret_cast<const juce::uint8*> (&colour));
+        colours[(size_t) j] = disk_pixels::unpackLanes<numBytes> (reinterpret_cast<const juce::uint8*> (&colour));
         const auto first = segmentStart[(size_t) j], end = segmentStart[(size_t) j + 1];
         const float* s1 = sum1.data();
         const float* s2 = sum2.data();
@@ -240,15 +220,15 @@ void DiskRingRaster::blend (const juce::Image::BitmapData& data, const float* ri
     for (const auto& p : pairs)
     {
         auto* pixel = data.data + p.offset;
-        auto d = unpackPixel<numBytes> (pixel);
+        auto d = disk_pixels::unpackLanes<numBytes> (pixel);
         d = mixPixel (d, colours[p.segment[0]], (std::uint32_t) alpha[p.entry[0]]);
         d = mixPixel (d, colours[p.segment[1]], (std::uint32_t) alpha[p.entry[1]]);
-        packPixel<numBytes> (pixel, d);
+        disk_pixels::packLanes<numBytes> (pixel, d);
     }
     for (const auto& p : singles)
     {
         auto* pixel = data.data + p.offset;
-        packPixel<numBytes> (pixel, mixPixel (unpackPixel<numBytes> (pixel), colours[p.segment], (std::uint32_t) alpha[p.entry]));
+        disk_pixels::packLanes<numBytes> (pixel, mixPixel (disk_pixels::unpackLanes<numBytes> (pixel), colours[p.segment], (std::uint32_t) alpha[p.entry]));
     }
 }
 
