@@ -238,6 +238,7 @@ void DiskVisualizer::paint (juce::Graphics& g)
         fg.addTransform (juce::AffineTransform::scale (scale));
         paintMarkers (fg, cx, cy, R);
     }
+    paintPivot (juce::Image::BitmapData (frame, juce::Image::BitmapData::readWrite), scale, cx, cy, R);
     {
         // The selected head's dot, last of the marks.
         const int sel = juce::jlimit (0, kHeads - 1, selectedHead);
@@ -464,20 +465,32 @@ void DiskVisualizer::paintMarkers (juce::Graphics& g, float cx, float cy, float 
     inputMark (cy - R - 7.0f, cy - R);
     inputMark (cy - Rp + 7.0f, cy - Rp);
 
-    // Pivot marker: its tip points at the centre.
-    const float phi = (pivotPhase - std::floor (pivotPhase)) * kTwoPi - kHalfPi;
-    const auto P = polar (cx, cy, R - 4.0f, phi);
-    juce::Path pivotTri;
-    pivotTri.addTriangle (-4.5f, 0.0f, 4.5f, 0.0f, 0.0f, 7.0f);
-    pivotTri.applyTransform (juce::AffineTransform::rotation (phi + kHalfPi).translated (P));
-    const juce::Colour amber (0xffffa020);
-    g.setColour (amber.withAlpha (0.18f));
-    g.fillPath (pivotTri, juce::AffineTransform::scale (2.5f, 2.5f, P.x, P.y));
-    g.setColour (amber.withAlpha (0.45f));
-    g.fillPath (pivotTri, juce::AffineTransform::scale (1.4f, 1.4f, P.x, P.y));
-    g.setColour (amber.withAlpha (0.9f));
-    g.fillPath (pivotTri);
-    g.setColour (juce::Colour (0xffffd080).withAlpha (0.7f));
-    g.strokePath (pivotTri, juce::PathStrokeType (0.8f));
+}
 
+void DiskVisualizer::paintPivot (const juce::Image::BitmapData& data, float scale, float cx, float cy, float R)
+{
+    // The pivot's marker, its tip at the centre, stands still while the pivot
+    // does: drawn once for its angle, blended from then on.
+    const float phi = (pivotPhase - std::floor (pivotPhase)) * kTwoPi - kHalfPi;
+    if (phi != pivotSpriteAngle || scale != pivotSpriteScale)
+    {
+        pivotSpriteAngle = phi;
+        pivotSpriteScale = scale;
+        pivotSprites.reset (18.0f * scale + 1.0f, [phi, scale] (juce::Graphics& g, juce::Point<float> c)
+        {
+            juce::Path pivotTri;
+            pivotTri.addTriangle (-4.5f * scale, 0.0f, 4.5f * scale, 0.0f, 0.0f, 7.0f * scale);
+            pivotTri.applyTransform (juce::AffineTransform::rotation (phi + kHalfPi).translated (c));
+            const juce::Colour amber (0xffffa020);
+            g.setColour (amber.withAlpha (0.18f));
+            g.fillPath (pivotTri, juce::AffineTransform::scale (2.5f, 2.5f, c.x, c.y));
+            g.setColour (amber.withAlpha (0.45f));
+            g.fillPath (pivotTri, juce::AffineTransform::scale (1.4f, 1.4f, c.x, c.y));
+            g.setColour (amber.withAlpha (0.9f));
+            g.fillPath (pivotTri);
+            g.setColour (juce::Colour (0xffffd080).withAlpha (0.7f));
+            g.strokePath (pivotTri, juce::PathStrokeType (0.8f * scale));
+        });
+    }
+    pivotSprites.blendAt (data, polar (cx, cy, R - 4.0f, phi) * scale);
 }

@@ -100,6 +100,7 @@ private:
     void paintWave (juce::Graphics& g, float cx, float cy, float Rh);
     void paintHeads (const juce::Image::BitmapData& data, float scale, float cx, float cy, float Rh);
     void paintMarkers (juce::Graphics& g, float cx, float cy, float R) const;
+    void paintPivot (const juce::Image::BitmapData& data, float scale, float cx, float cy, float R);
     void paintDots (const juce::Image::BitmapData& data, float scale, float cx, float cy, float R);
     void makeSprites (float scale);
 
@@ -133,7 +134,8 @@ private:
     juce::Path scratch;                     // reused by paint so a frame allocates once
     DiskRingRaster ringRaster;
     // The platter's dots and the selected head's dot, which move without turning.
-    SubpixelSprites dotSprites, selectionSprites;
+    SubpixelSprites dotSprites, selectionSprites, pivotSprites;
+    float pivotSpriteAngle = 0.0f, pivotSpriteScale = 0.0f;
     float spriteScale = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DiskVisualizer)
