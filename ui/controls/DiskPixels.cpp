@@ -9,51 +9,87 @@ namespace disk_pixels
 namespace
 {
 // The software renderer's solid fill of an edge table, for one pixel format,
-// with one or two colours laid on one after the other.
+// with one or two colours laid on one after the other. Each blend is the
+// pixel's own blend of the framework worked on all channels in one word:
+// c + dest (256 - alpha) / 256 per channel, every product truncated; with c no
+// more than alpha no channel goes beyond 255, so none needs clamping. A
+// pixel is read and written once for all its colours.
 template <typename PixelType, int numColours>
 struct SolidFill
 {
+    static constexpr int numBytes = (int) sizeof (PixelType);
     const juce::Image::BitmapData& data;
     juce::PixelARGB colours[numColours];
+    std::uint64_t lanes[numColours] {};
     juce::uint8* line = nullptr;
 
-    PixelType* pixel (int x) const noexcept { return reinterpret_cast<PixelType*> (line + x * data.pixelStride); }
+    void prepare() noexcept
+    {
+        for (int i = 0; i < numColours; ++i)
+            lanes[i] = lanesOf (colours[i]);
+    }
+    static std::uint64_t lanesOf (juce::PixelARGB c) noexcept
+    {
+        PixelType p;
+        p.set (c);
+        return unpackLanes<numBytes> (reinterpret_cast<const juce::uint8*> (&p));
+    }
+    static std::uint64_t over (std::uint64_t d, std::uint64_t c, std::uint32_t alpha) noexcept
+    {
+        return c + (((d * (256u - alpha)) >> 8) & kLaneMask);
+    }
+
+    juce::uint8* pixel (int x) const noexcept { return line + x * data.pixelStride; }
     void setEdgeTableYPos (int y) noexcept { line = data.getLinePointer (y); }
     void handleEdgeTablePixel (int x, int alpha) const noexcept
     {
         auto* p = pixel (x);
-        for (const auto& c : colours)
-            p->blend (c, (juce::uint32) alpha);
+        auto d = unpackLanes<numBytes> (p);
+        for (int i = 0; i < numColours; ++i)
+            d = over (d, ((lanes[i] * (std::uint32_t) alpha) >> 8) & kLaneMask,
+                      (colours[i].getAlpha() * (std::uint32_t) alpha) >> 8);
+        packLanes<numBytes> (p, d);
     }
     void handleEdgeTablePixelFull (int x) const noexcept
     {
         auto* p = pixel (x);
-        for (const auto& c : colours)
-            p->blend (c);
+        auto d = unpackLanes<numBytes> (p);
+        for (int i = 0; i < numColours; ++i)
+            d = over (d, lanes[i], colours[i].getAlpha());
+        packLanes<numBytes> (p, d);
     }
     void handleEdgeTableLine (int x, int width, int alpha) const noexcept
     {
-        for (auto c : colours)
+        std::uint64_t c[numColours];
+        std::uint32_t a[numColours];
+        for (int i = 0; i < numColours; ++i)
         {
-            c.multiplyAlpha (alpha);
-            run (x, width, c);
+            auto scaled = colours[i];
+            scaled.multiplyAlpha (alpha);
+            c[i] = lanesOf (scaled);
+            a[i] = scaled.getAlpha();
         }
+        run (x, width, c, a);
     }
     void handleEdgeTableLineFull (int x, int width) const noexcept
     {
-        for (const auto& c : colours)
-            run (x, width, c);
+        std::uint32_t a[numColours];
+        for (int i = 0; i < numColours; ++i)
+            a[i] = colours[i].getAlpha();
+        run (x, width, lanes, a);
     }
 
-    void run (int x, int width, juce::PixelARGB p) const noexcept
+    // An opaque colour leaves c + dest / 256, which is c: the renderer's set.
+    void run (int x, int width, const std::uint64_t (&c)[numColours], const std::uint32_t (&a)[numColours]) const noexcept
     {
-        auto* dest = pixel (x);
-        if (p.getAlpha() >= 0xff)
-            for (int i = 0; i < width; ++i, dest = juce::addBytesToPointer (dest, data.pixelStride))
-                dest->set (p);
-        else
-            for (int i = 0; i < width; ++i, dest = juce::addBytesToPointer (dest, data.pixelStride))
-                dest->blend (p);
+        auto* p = pixel (x);
+        for (int n = 0; n < width; ++n, p += data.pixelStride)
+        {
+            auto d = unpackLanes<numBytes> (p);
+            for (int i = 0; i < numColours; ++i)
+                d = over (d, c[i], a[i]);
+            packLanes<numBytes> (p, d);
+        }
     }
 };
 
@@ -80,12 +116,14 @@ void fillWith (const juce::Image::BitmapData& data, const juce::EdgeTable& table
     {
         SolidFill<juce::PixelRGB, numColours> filler { data, {} };
         std::copy (std::begin (colours), std::end (colours), filler.colours);
+        filler.prepare();
         table.iterate (filler);
     }
     else if (data.pixelFormat == juce::Image::ARGB)
     {
         SolidFill<juce::PixelARGB, numColours> filler { data, {} };
         std::copy (std::begin (colours), std::end (colours), filler.colours);
+        filler.prepare();
         table.iterate (filler);
     }
 }
