@@ -357,6 +357,22 @@ void blendImage (const juce::Image::BitmapData& data, const juce::Image::BitmapD
         blendSprite<juce::PixelARGB> (data, sprite, area, x, y);
 }
 
+juce::Rectangle<int> drawnArea (const juce::Image& sprite)
+{
+    const juce::Image::BitmapData pixels (sprite, juce::Image::BitmapData::readOnly);
+    int left = pixels.width, right = 0, top = pixels.height, bottom = 0;
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if (reinterpret_cast<const juce::PixelARGB*> (pixels.getPixelPointer (x, y))->getNativeARGB() != 0)
+            {
+                left = std::min (left, x);
+                right = std::max (right, x + 1);
+                top = std::min (top, y);
+                bottom = std::max (bottom, y + 1);
+            }
+    return left < right ? juce::Rectangle<int> (left, top, right - left, bottom - top) : juce::Rectangle<int>();
+}
+
 void copy (const juce::Image::BitmapData& dest, const juce::Image::BitmapData& src)
 {
     jassert (dest.width == src.width && dest.height == src.height && dest.pixelFormat == src.pixelFormat);

@@ -56,6 +56,10 @@ void fillCircle (const juce::Image::BitmapData& data, float cx, float cy, float 
 // Blends an ARGB sprite onto the bitmap with its top-left at (x, y), clipped.
 void blendImage (const juce::Image::BitmapData& data, const juce::Image::BitmapData& sprite, int x, int y);
 
+// The smallest area holding every pixel of an ARGB sprite that is not clear;
+// empty when all are.
+juce::Rectangle<int> drawnArea (const juce::Image& sprite);
+
 // Copies every pixel of src (same size and format) into dest.
 void copy (const juce::Image::BitmapData& dest, const juce::Image::BitmapData& src);
 

@@ -433,15 +433,22 @@ void DiskVisualizer::paintHeads (const juce::Image::BitmapData& data, float scal
                 label.scale = scale;
                 label.sprite = juce::Image (juce::Image::ARGB, (int) std::ceil (18.0f * scale) + 3,
                                             (int) std::ceil (10.0f * scale) + 3, true);
-                juce::Graphics lg (label.sprite);
-                lg.addTransform (juce::AffineTransform::scale (scale)
-                                     .translated (1.0f + fraction.x - bx, 1.0f + fraction.y - by));
-                lg.setFont (juce::Font (7.0f));
-                lg.setColour (juce::Colours::white.withAlpha (0.8f));
-                lg.drawText (juce::String (k + 1), box, juce::Justification::centred, false);
+                {
+                    juce::Graphics lg (label.sprite);
+                    lg.addTransform (juce::AffineTransform::scale (scale)
+                                         .translated (1.0f + fraction.x - bx, 1.0f + fraction.y - by));
+                    lg.setFont (juce::Font (7.0f));
+                    lg.setColour (juce::Colours::white.withAlpha (0.8f));
+                    lg.drawText (juce::String (k + 1), box, juce::Justification::centred, false);
+                }
+                // Kept cut to the number's own pixels: a frame blends no more.
+                const auto drawn = disk_pixels::drawnArea (label.sprite);
+                label.offset = drawn.getPosition();
+                if (! drawn.isEmpty())
+                    label.sprite = label.sprite.getClippedImage (drawn);
             }
             disk_pixels::blendImage (data, juce::Image::BitmapData (label.sprite, juce::Image::BitmapData::readOnly),
-                                     origin.x, origin.y);
+                                     origin.x + label.offset.x, origin.y + label.offset.y);
         }
     }
 }

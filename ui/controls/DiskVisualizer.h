@@ -122,6 +122,7 @@ private:
     struct Label
     {
         juce::Image sprite;
+        juce::Point<int> offset;            // where the cut sprite lies in the box it was drawn in
         juce::Point<float> fraction { -1.0f, -1.0f };
         float scale = 0.0f;
     };

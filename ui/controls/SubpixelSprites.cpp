@@ -39,9 +39,20 @@ void SubpixelSprites::blendAt (const juce::Image::BitmapData& data, juce::Point<
     {
         const int size = 2 * half + 1;
         sprite = juce::Image (juce::Image::ARGB, size, size, true);
-        juce::Graphics g (sprite);
-        draw (g, { (float) half + (float) sx / (float) kSteps, (float) half + (float) sy / (float) kSteps });
+        {
+            juce::Graphics g (sprite);
+            draw (g, { (float) half + (float) sx / (float) kSteps, (float) half + (float) sy / (float) kSteps });
+        }
+        // Kept cut to the pixels the drawing reached: a frame blends no more.
+        auto& at = offsets[(size_t) (sy * kSteps + sx)];
+        const auto drawn = disk_pixels::drawnArea (sprite);
+        at = drawn.getPosition();
+        sprite = drawn.isEmpty() ? juce::Image() : sprite.getClippedImage (drawn);
         ++made;
+        if (! sprite.isValid())
+            return;
     }
-    disk_pixels::blendImage (data, juce::Image::BitmapData (sprite, juce::Image::BitmapData::readOnly), wx - half, wy - half);
+    const auto at = offsets[(size_t) (sy * kSteps + sx)];
+    disk_pixels::blendImage (data, juce::Image::BitmapData (sprite, juce::Image::BitmapData::readOnly),
+                             wx - half + at.x, wy - half + at.y);
 }

@@ -31,7 +31,10 @@ public:
     int spritesMade() const noexcept { return made; }
 
 private:
+    // Each sprite cut to what its drawing reached, and where that lies in the
+    // square it was drawn in.
     std::array<juce::Image, kSteps * kSteps> sprites;
+    std::array<juce::Point<int>, kSteps * kSteps> offsets;
     Draw draw;
     int half = 0, made = 0;
 };
