@@ -134,7 +134,8 @@ private:
     juce::Image frame;                      // device pixels: the composed frame, of the background's format
     juce::Path scratch;                     // reused by paint so a frame allocates once
     DiskRingRaster ringRaster;
-    // The platter's dots and the selected head's dot, which move without turning.
+    // The platter's dots, the selected head's dot and the pivot's marker, each
+    // drawn once per place it can stand at and blended from there.
     SubpixelSprites dotSprites, selectionSprites, pivotSprites;
     float pivotSpriteAngle = 0.0f, pivotSpriteScale = 0.0f;
     float spriteScale = 0.0f;

@@ -10,7 +10,6 @@ void SubpixelSprites::reset (float reach, Draw drawing)
         sprite = {};
     draw = std::move (drawing);
     half = (int) std::ceil (std::max (0.0f, reach)) + 1;
-    made = 0;
 }
 
 void SubpixelSprites::blendAt (const juce::Image::BitmapData& data, juce::Point<float> centre)
@@ -48,7 +47,6 @@ void SubpixelSprites::blendAt (const juce::Image::BitmapData& data, juce::Point<
         const auto drawn = disk_pixels::drawnArea (sprite);
         at = drawn.getPosition();
         sprite = drawn.isEmpty() ? juce::Image() : sprite.getClippedImage (drawn);
-        ++made;
         if (! sprite.isValid())
             return;
     }

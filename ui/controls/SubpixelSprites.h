@@ -27,14 +27,11 @@ public:
     // given point (device pixels), clipped to the bitmap.
     void blendAt (const juce::Image::BitmapData& data, juce::Point<float> centre);
 
-    // How many sprites have been made since the last reset.
-    int spritesMade() const noexcept { return made; }
-
 private:
     // Each sprite cut to what its drawing reached, and where that lies in the
     // square it was drawn in.
     std::array<juce::Image, kSteps * kSteps> sprites;
     std::array<juce::Point<int>, kSteps * kSteps> offsets;
     Draw draw;
-    int half = 0, made = 0;
+    int half = 0;
 };
