@@ -7,6 +7,8 @@
 
 #include "processor/PluginProcessor.h"
 #include "support/EditorTestHelpers.h"
+#include "support/HangGuard.h"
+#include "support/RawNames.h"
 #include "support/TempHome.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/editor/PresetSettings.h"
@@ -24,6 +26,9 @@ struct PresetProbe : WendrelixAudioProcessorEditor
     std::function<void (int, const juce::StringArray&)> dialogAnswer;
     int choosersShown = 0;
     std::function<void (const juce::File&)> chooserAnswer;
+    PresetTree::Budget scanBudget;
+
+    PresetTree::Budget presetScanBudget() const override { return scanBudget; }
 
     void showPresetMenuPopup (juce::PopupMenu menu, std::function<void (int)> onResult) override
     {
@@ -53,7 +58,33 @@ struct PresetProbe : WendrelixAudioProcessorEditor
     }
 
     const PresetDialog& lastDialog() const { return dialogs.back(); }
+
+    // Answers the save dialog with the texts it offered.
+    void saveAsOffered()
+    {
+        const auto offered = dialogs.back().fields;
+        answer (1, offered[0].initialText, offered[1].initialText);
+    }
 };
+
+// Every item of a menu, sub-menus flattened in order: "text=id", with "!"
+// for a disabled one.
+juce::StringArray itemsOf (const juce::PopupMenu& menu)
+{
+    juce::StringArray items;
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+    {
+        const auto& item = it.getItem();
+        if (item.subMenu == nullptr && ! item.isSeparator && ! item.isSectionHeader)
+            items.add (item.text + "=" + juce::String (item.itemID) + (item.isEnabled ? "" : "!"));
+    }
+    return items;
+}
+
+juce::String replacementCharacters (int n)
+{
+    return juce::String::repeatedString (juce::String::charToString ((juce::juce_wchar) 0xfffd), n);
+}
 
 juce::String presetWithMix (float mix)
 {
@@ -244,6 +275,7 @@ TEST_F (PresetEditor, AFolderTooLargeToListOpensItsMenuWithinTheBudget)
     for (int i = 0; i < 10050; ++i)
         clutter.getChildFile ("f" + juce::String (i) + ".txt").create();
     open();
+    editor->scanBudget.maxEntries = 5000; // a library of 10,000 lists in full
 
     const auto started = juce::Time::getMillisecondCounterHiRes();
     editortest::click (editor->presetNameButton);
@@ -470,4 +502,192 @@ TEST_F (PresetEditor, AnswersArrivingAfterTheWindowClosedDoNothing)
     juce::ApplicationProperties settings;
     settings.setStorageParameters (PresetSettings::storageOptions());
     EXPECT_EQ (PresetSettings::folderToUse (settings), root);
+}
+
+TEST_F (PresetEditor, NamesThatAreNotUtf8AreLeftOutAndTheRestWorkInFull)
+{
+    const auto content = presetWithMix (0.2f).toStdString();
+    for (const std::string name : { "Bass/b.xml", "Kl\xe4nge/pad.xml", "Pr\xe4set.xml", "\xed\xa0\x80pad.xml", "d.xml" })
+        rawnames::make (root, name, content);
+    const auto held = replacementCharacters (3) + "pad"; // the name with a surrogate, drawn
+
+    testsupport::HangGuard guard ("the preset bar on names that are not UTF-8", std::chrono::seconds (20));
+    open();
+
+    // Listed: what the framework holds, and a line for the two it can't.
+    editortest::click (editor->presetNameButton);
+    EXPECT_EQ (itemsOf (editor->lastMenu).joinIntoString ("|"),
+               "b=1000|d=1001|" + held + "=1002|2 presets with unreadable names not listed=3!");
+
+    // The arrows go round the same three.
+    for (const auto* expected : { "b", "d", "*", "b" })
+    {
+        editortest::click (editor->presetNextButton);
+        EXPECT_EQ (shownName(), juce::String (expected) == "*" ? held : juce::String (expected));
+    }
+    editortest::click (editor->presetPrevButton);
+    ASSERT_EQ (shownName(), held);
+    EXPECT_EQ (editor->currentPresetFile.getFileName().toStdString(), "\xed\xa0\x80pad.xml");
+
+    // Saved as offered, it is that very file that changes.
+    editortest::setParam (processor, "mix", 0.75f);
+    editortest::click (editor->saveButton);
+    EXPECT_EQ (editor->lastDialog().fields[0].initialText, held);
+    const auto dialogsBefore = editor->dialogs.size();
+    editor->saveAsOffered();
+    EXPECT_EQ (editor->dialogs.size(), dialogsBefore) << editor->lastDialog().message;
+    EXPECT_NEAR (mixIn (editor->currentPresetFile), 0.75, 1e-6);
+    EXPECT_EQ (root.findChildFiles (juce::File::findFilesAndDirectories, false).size(), 5) << "no file was added";
+
+    // DEL asks about it by the name shown and deletes just that file.
+    editortest::click (editor->deleteButton);
+    EXPECT_EQ (editor->lastDialog().message, "Are you sure you want to delete \"" + held + "\"?\nThis cannot be undone.");
+    editor->answer (1);
+    EXPECT_FALSE (rawnames::exists (root, "\xed\xa0\x80pad.xml"));
+    EXPECT_TRUE (rawnames::exists (root, "Pr\xe4set.xml"));
+    EXPECT_TRUE (rawnames::exists (root, "Kl\xe4nge/pad.xml"));
+
+    // Stepped through in full, then saved in the category stepped into.
+    for (int press = 0; press < 3; ++press)
+        editortest::click (editor->presetNextButton);
+    ASSERT_EQ (shownName(), "b");
+    editortest::setParam (processor, "mix", 0.5f);
+    editortest::click (editor->saveButton);
+    EXPECT_EQ (editor->lastDialog().fields[1].initialText, "Bass");
+    editor->saveAsOffered();
+    EXPECT_NEAR (mixIn (root.getChildFile ("Bass/b.xml")), 0.5, 1e-6);
+}
+
+TEST_F (PresetEditor, AFolderOrStoredPresetTheFrameworkCanNotHoldIsNotTaken)
+{
+    rawnames::make (home.folder(), "Kl\xe4nge/p.xml", presetWithMix (0.2f).toStdString());
+    rawnames::make (root, "Pr\xe4set.xml", presetWithMix (0.2f).toStdString());
+    testsupport::HangGuard guard ("choosing a folder that is not UTF-8", std::chrono::seconds (20));
+
+    // A project naming such a preset: no current preset, and DEL says so.
+    processor.lastPresetPath = rawnames::asListed (root, "Pr\xe4set.xml").getFullPathName();
+    open();
+    EXPECT_EQ (editor->currentPresetFile, juce::File());
+    EXPECT_EQ (shownName(), "-- Presets --");
+
+    // Chosen with FOLDER (as the chooser hands it over): refused with a
+    // notice, and the folder stays.
+    editortest::click (editor->folderButton);
+    editor->chooserAnswer (rawnames::asListed (home.folder(), "Kl\xe4nge"));
+    EXPECT_EQ (editor->presetFolder, root);
+    ASSERT_FALSE (editor->dialogs.empty());
+    EXPECT_EQ (editor->lastDialog().title, "Preset Folder");
+    EXPECT_TRUE (editor->lastDialog().message.contains ("can't be the preset folder")) << editor->lastDialog().message;
+    EXPECT_FALSE (editor->settings.getUserSettings()->containsKey (PresetSettings::kFolderKey));
+
+    // SAVE still writes where it should.
+    editortest::click (editor->saveButton);
+    editor->answer (1, "Kept", "");
+    EXPECT_TRUE (root.getChildFile ("Kept.xml").existsAsFile());
+    EXPECT_EQ (shownName(), "Kept");
+}
+
+TEST_F (PresetEditor, ALibraryOfTenThousandPresetsListsTheSameInFullAndTheArrowsAgree)
+{
+    const auto content = presetWithMix (0.2f).toStdString();
+    for (int c = 0; c < 100; ++c)
+        for (int p = 0; p < 100; ++p)
+            rawnames::make (root, (juce::String ("Category ") + juce::String (c).paddedLeft ('0', 3) + "/Preset "
+                                   + juce::String (p).paddedLeft ('0', 3) + ".xml").toStdString(), content);
+    open();
+
+    juce::StringArray first;
+    for (int time = 0; time < 3; ++time)
+    {
+        editortest::click (editor->presetNameButton);
+        const auto items = itemsOf (editor->lastMenu);
+        if (time == 0)
+            first = items;
+        EXPECT_EQ (items.size(), 10000);
+        EXPECT_EQ (items, first);
+    }
+    ASSERT_EQ (first[9999], "Preset 099=10999");
+
+    // Loaded from the menu, ">" and "<" step to the menu's neighbours,
+    // also in the last category.
+    for (const int k : { 0, 4321, 9950, 9998 })
+    {
+        SCOPED_TRACE (k);
+        editortest::click (editor->presetNameButton);
+        editor->menuAnswer (1000 + k);
+        EXPECT_EQ (shownName() + "=" + juce::String (1000 + k), first[k]);
+        editortest::click (editor->presetNextButton);
+        EXPECT_EQ (shownName() + "=" + juce::String (1000 + k + 1), first[k + 1]);
+        editortest::click (editor->presetPrevButton);
+        editortest::click (editor->presetPrevButton);
+        EXPECT_EQ (shownName() + "=" + juce::String (999 + k + (k == 0 ? 10000 : 0)), first[(k + 9999) % 10000]);
+    }
+}
+
+TEST_F (PresetEditor, NamesAndFoldersTooLongOrTooDeepAreRefusedBeforeSaving)
+{
+    open();
+    const auto n = [] (int count, const char* s = "n")
+    { return juce::String::repeatedString (juce::String (juce::CharPointer_UTF8 (s)), count); };
+    juce::StringArray deep, tooDeep;
+    for (int level = 1; level <= 17; ++level)
+    {
+        tooDeep.add ("L" + juce::String (level));
+        if (level <= 16)
+            deep.add ("L" + juce::String (level));
+    }
+
+    struct Case { juce::String what, name, category, savedAs, notice; };
+    const Case cases[] = {
+        { "245 bytes", n (245), "", n (245) + ".xml", {} },
+        { "251 bytes, the most", n (251), "", n (251) + ".xml", {} },
+        { "252 bytes", n (252), "", {}, "The longest that fits is \"" + n (251) + "\"." },
+        { "126 two-byte letters", n (126, "\xc3\xa4"), "", {}, "The longest that fits is \"" + n (125, "\xc3\xa4") + "\"." },
+        { "16 folders deep", "x", deep.joinIntoString ("/"), deep.joinIntoString ("/") + "/x.xml", {} },
+        { "17 folders deep", "y", tooDeep.joinIntoString ("/"), {}, "nested at most 16 deep" },
+        { "a folder name of 256 bytes", "z", n (256, "f"), {}, "The longest that fits is \"" + n (255, "f") + "\"." },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto shownBefore = shownName();
+        const auto dialogsBefore = editor->dialogs.size();
+        editortest::click (editor->saveButton);
+        editor->answer (1, c.name, c.category);
+        if (c.notice.isEmpty())
+        {
+            EXPECT_EQ (editor->dialogs.size(), dialogsBefore + 1) << editor->lastDialog().message;
+            EXPECT_TRUE (root.getChildFile (c.savedAs).existsAsFile());
+            EXPECT_EQ (shownName(), c.name);
+        }
+        else
+        {
+            ASSERT_EQ (editor->dialogs.size(), dialogsBefore + 2);
+            EXPECT_EQ (editor->lastDialog().title, "Save Preset");
+            EXPECT_TRUE (editor->lastDialog().message.contains (c.notice)) << editor->lastDialog().message;
+            EXPECT_EQ (shownName(), shownBefore);
+        }
+    }
+    EXPECT_EQ (root.findChildFiles (juce::File::findFiles, true, "*.xml").size(), 3);
+
+    // The deepest category saving allows is listed.
+    editortest::click (editor->presetNameButton);
+    EXPECT_TRUE (itemsOf (editor->lastMenu).contains ("x=1000")) << itemsOf (editor->lastMenu).joinIntoString ("|");
+}
+
+TEST_F (PresetEditor, ArrowsFromACurrentPresetNoLongerListedGoToItsNeighbours)
+{
+    makeExampleFolder();
+    open();
+    const auto c = root.getChildFile ("Pads/c.xml");
+
+    for (const int delta : { +1, -1 })
+    {
+        SCOPED_TRACE (delta);
+        c.replaceWithText (presetWithMix (0.3f));
+        ASSERT_TRUE (editor->loadPreset (c));
+        c.deleteFile(); // gone since, or unreadable: no longer in the list
+        editortest::click (delta > 0 ? editor->presetNextButton : editor->presetPrevButton);
+        EXPECT_EQ (shownName(), delta > 0 ? "d" : "b");
+    }
 }

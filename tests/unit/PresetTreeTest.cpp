@@ -2,10 +2,14 @@
 // and a scan that stays bounded with links pointing back up the tree.
 #include <gtest/gtest.h>
 
+#include "support/HangGuard.h"
+#include "support/RawNames.h"
 #include "support/TempHome.h"
 #include "ui/editor/PresetTree.h"
 
 #include <unistd.h>
+
+#include <string>
 
 namespace
 {
@@ -86,9 +90,10 @@ TEST (PresetTree, MenusOfSparseFolders)
     const Case cases[] = {
         { "missing folder", {}, {}, "No presets found=1!" },
         { "empty folder", {}, { "" }, "No presets found=1!" },
-        { "only empty categories", { "Empty/readme.txt" }, { "Empty/Deeper" }, "[H:CATEGORIES][-]" },
+        { "only empty categories", { "Empty/readme.txt" }, { "Empty/Deeper" }, "No presets found=1!" },
         { "empty category beside presets", { "x.xml", "Full/y.xml" }, { "Empty" },
           "[H:CATEGORIES][-]{Full:y=1000 }[-][H:PRESETS][-]x=1001 " },
+        { "only empty categories beside presets", { "x.xml" }, { "Empty/Deeper" }, "[H:PRESETS][-]x=1000 " },
         { "root presets only", { "x.xml", "B.xml" }, {}, "[H:PRESETS][-]B=1000 x=1001 " },
     };
 
@@ -169,10 +174,117 @@ TEST (PresetTree, CategoriesStopSixteenLevelsDown)
         home.file (path + "/p" + juce::String (level) + ".xml");
     }
 
-    const auto list = names (PresetTree::scan (root).presetList());
+    const auto tree = PresetTree::scan (root);
+    const auto list = names (tree.presetList());
     EXPECT_EQ (list.size(), PresetTree::kMaxDepth);
     EXPECT_EQ (list[0], "p16");
     EXPECT_FALSE (list.contains ("p17"));
+    EXPECT_TRUE (describe (tree.buildMenu ({})).endsWith ("[-]2 presets in folders over 16 deep not listed=4! "))
+        << describe (tree.buildMenu ({}));
+}
+
+TEST (PresetTree, NamesTheFrameworkCanNotHoldAreLeftOutAndCounted)
+{
+    uitest::TempHome home;
+    const auto root = home.dir ("presets");
+    for (const std::string name : { "Bass/b.xml",
+                                    "Kl\xe4nge/pad.xml", "Kl\xe4nge/Deep/x.xml", // a Latin-1 category
+                                    "Kl\xc3\xa4nge/k.xml",                       // the same name in UTF-8
+                                    "Pr\xe4set.xml", "Pad\xe2\x82.xml",          // Latin-1, a cut sequence
+                                    "\xed\xa0\x80pad.xml",                       // held, drawn with U+FFFD
+                                    "d.xml", "notes\xe4.txt" })
+        rawnames::make (root, name);
+
+    PresetTree tree;
+    {
+        testsupport::HangGuard guard ("scanning names that are not UTF-8", std::chrono::seconds (10));
+        tree = PresetTree::scan (root);
+    }
+
+    const auto list = tree.presetList();
+    for (const auto& f : list)
+        EXPECT_TRUE (f.existsAsFile()) << f.getFullPathName();
+    EXPECT_EQ (list[3].getFileName().toStdString(), "\xed\xa0\x80pad.xml");
+
+    const juce::String replacement = juce::String::repeatedString (juce::String::charToString ((juce::juce_wchar) 0xfffd), 3);
+    EXPECT_EQ (describe (tree.buildMenu (list[3])),
+               juce::String (juce::CharPointer_UTF8 ("[H:CATEGORIES][-]{Bass:b=1000 }{Kl\xc3\xa4nge:k=1001 }[-][H:PRESETS][-]d=1002 "))
+                   + replacement + "pad=1003* [-]4 presets with unreadable names not listed=3! ");
+}
+
+TEST (PresetTree, ABudgetCutListsTheSamePrefixOfTheListEveryTime)
+{
+    uitest::TempHome home;
+    const auto root = home.dir ("presets");
+    // Thirty categories of three and some presets of its own: enough for the
+    // file system to hand out entries in an order of its own.
+    for (int c = 0; c < 30; ++c)
+        for (int p = 0; p < 3; ++p)
+            rawnames::make (root, "C" + std::to_string (c * 7 % 30) + "/p" + std::to_string (p) + ".xml");
+    for (int p = 0; p < 5; ++p)
+        rawnames::make (root, "r" + std::to_string (p) + ".xml");
+
+    const auto full = PresetTree::scan (root).presetList();
+    ASSERT_EQ (full.size(), 95);
+
+    static double fakeNow = 0.0;
+    struct Case { const char* what; PresetTree::Budget budget; };
+    const Case cases[] = {
+        { "entries, in the categories", { 40, 1.0e6 } },
+        { "entries, in the own presets", { 124, 1.0e6 } },
+        { "time", { 1000000, 12.0, [] { return fakeNow += 1.0; } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        PresetTree::forgetCuts();
+        fakeNow = 0.0;
+        const auto first = PresetTree::scan (root, c.budget);
+        ASSERT_TRUE (first.incomplete);
+        const auto list = first.presetList();
+        ASSERT_LT (list.size(), full.size());
+        EXPECT_GT (list.size(), 0);
+        for (int k = 0; k < list.size(); ++k)
+            EXPECT_EQ (list[k], full[k]) << "entry " << k << " of the prefix";
+
+        for (int again = 0; again < 2; ++again)
+        {
+            const auto tree = PresetTree::scan (root, c.budget);
+            EXPECT_TRUE (tree.incomplete);
+            EXPECT_EQ (tree.presetList(), list);
+            EXPECT_TRUE (describe (tree.buildMenu ({})).endsWith ("[-]Folder too large to list in full=2! "));
+        }
+    }
+
+    // The cut by time (the last case) holds for later scans with time to
+    // spare, until the folder is chosen again.
+    const auto cutByTime = PresetTree::scan (root, cases[2].budget).presetList();
+    EXPECT_EQ (PresetTree::scan (root).presetList(), cutByTime);
+    PresetTree::forgetCuts();
+    EXPECT_EQ (PresetTree::scan (root).presetList(), full);
+}
+
+TEST (PresetTree, ACurrentPresetMissingFromTheListStepsToItsNeighbours)
+{
+    PresetFolder f;
+    f.preset ("Pads/c.xml").deleteFile();
+    const auto list = PresetTree::scan (f.root).presetList(); // a, b, d, e
+    ASSERT_EQ (names (list).joinIntoString (","), "a,b,d,e");
+
+    struct Case { const char* current; int delta; const char* expected; };
+    const Case cases[] = {
+        { "Pads/c.xml", +1, "d" },      { "Pads/c.xml", -1, "b" },
+        { "Bass/Deep/0.xml", +1, "a" }, { "Bass/Deep/0.xml", -1, "e" },
+        { "Bass/Deep/z.xml", +1, "b" }, { "Bass/Deep/z.xml", -1, "a" },
+        { "Bass/c.xml", +1, "d" },      { "Bass/Zed/q.xml", -1, "a" }, // a category comes before its folder's own presets
+        { "z.xml", +1, "a" },           { "z.xml", -1, "e" },
+        { "d.xml", +1, "e" },           { "d.xml", -1, "b" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.current) + " " + juce::String (c.delta));
+        EXPECT_EQ (PresetTree::step (list, f.preset (c.current), c.delta, f.root).getFileNameWithoutExtension(), c.expected);
+    }
 }
 
 TEST (PresetTree, OnlyPresetsThatAreThereAndReadableAreListed)

@@ -32,6 +32,7 @@
 #include "ui/controls/VarlinLookAndFeel.h"
 #include "ui/editor/ContentPane.h"
 #include "ui/editor/PresetDialog.h"
+#include "ui/editor/PresetTree.h"
 #include "ui/editor/TickParameters.h"
 #include "ui/heads/HeadHeaderBar.h"
 #include "ui/heads/HeadStripInner.h"
@@ -145,6 +146,10 @@ protected:
     virtual void showPresetDialog (const PresetDialog& dialog,
                                    std::function<void (int result, const juce::StringArray& texts)> onResult);
     virtual void launchPresetFolderChooser (std::function<void (const juce::File& chosen)> onChosen);
+
+    // Seam: how much of the preset folder one scan may read; tests make a
+    // folder "too large" without making a huge one.
+    virtual PresetTree::Budget presetScanBudget() const { return {}; }
 
 private:
     void scrollBarMoved (juce::ScrollBar*, double newRangeStart) override;

@@ -5,6 +5,7 @@
 #include "ui/editor/PluginEditor.h"
 
 #include "ui/editor/PresetFiles.h"
+#include "ui/editor/PresetNames.h"
 #include "ui/editor/PresetSettings.h"
 #include "ui/editor/PresetTree.h"
 
@@ -54,19 +55,20 @@ void WendrelixAudioProcessorEditor::closePresetWindows()
 void WendrelixAudioProcessorEditor::showCurrentPreset (const juce::File& file)
 {
     currentPresetFile = file;
-    presetNameButton.setButtonText (file == juce::File() ? kNoPresetText : file.getFileNameWithoutExtension());
+    presetNameButton.setButtonText (file == juce::File() ? kNoPresetText
+                                                         : PresetNames::shown (file.getFileNameWithoutExtension()));
 }
 
 // ---- Menu and stepping ----
 
 void WendrelixAudioProcessorEditor::collectPresetFiles (juce::Array<juce::File>& list, const juce::File& folder) const
 {
-    PresetTree::scan (folder).appendPresets (list);
+    PresetTree::scan (folder, presetScanBudget()).appendPresets (list);
 }
 
 void WendrelixAudioProcessorEditor::showPresetMenu()
 {
-    const auto tree = PresetTree::scan (presetFolder);
+    const auto tree = PresetTree::scan (presetFolder, presetScanBudget());
     auto menu = tree.buildMenu (currentPresetFile);
 
     juce::Component::SafePointer<WendrelixAudioProcessorEditor> safeThis (this);
@@ -97,11 +99,12 @@ void WendrelixAudioProcessorEditor::stepPreset (int delta)
     collectPresetFiles (list, presetFolder);
 
     // An entry that can't be loaded (gone since the scan, too large) is
-    // passed over, so the buttons never stay on one preset.
+    // passed over, so the buttons never stay on one preset. A current preset
+    // missing from the list steps from where it would sit.
     auto from = currentPresetFile;
     for (int tries = 0; tries < list.size(); ++tries)
     {
-        const auto next = PresetTree::step (list, from, delta);
+        const auto next = PresetTree::step (list, from, delta, presetFolder);
         if (next == juce::File() || loadPreset (next))
             return;
         from = next;
@@ -132,8 +135,9 @@ void WendrelixAudioProcessorEditor::savePresetAs()
     auto dialog = PresetDialog::question ("Save Preset", "Enter preset name and (optional) folder path:", "Save",
                                           presetDialogLnf);
     dialog.fields = {
-        { "name", hasCurrent ? currentPresetFile.getFileNameWithoutExtension() : juce::String ("My Preset"), "Preset name:" },
-        { "category", hasCurrent ? PresetFiles::categoryOf (currentPresetFile, presetFolder) : juce::String(),
+        { "name", hasCurrent ? PresetNames::shown (currentPresetFile.getFileNameWithoutExtension()) : juce::String ("My Preset"),
+          "Preset name:" },
+        { "category", hasCurrent ? PresetNames::shown (PresetFiles::categoryOf (currentPresetFile, presetFolder)) : juce::String(),
           "Folder (e.g. Pads/Dark -- leave blank for root):" },
     };
 
@@ -151,7 +155,20 @@ void WendrelixAudioProcessorEditor::onSaveDialogResult (int result, const juce::
     if (result != 1)
         return;
 
-    const auto target = PresetFiles::saveTarget (presetFolder, typedName, typedCategory);
+    if (const auto why = PresetFiles::whyNotSavable (typedName, typedCategory); why.isNotEmpty())
+    {
+        showPresetDialog (PresetDialog::notice ("Save Preset", why, presetDialogLnf), [] (int, const juce::StringArray&) {});
+        return;
+    }
+
+    // The current preset's own name and folder, as offered, save over that
+    // very file, even where the typed text would name another one (a name
+    // drawn with replacement characters, one with a colon or outer spaces).
+    const bool isCurrentAsOffered = currentPresetFile != juce::File()
+                                    && typedName == PresetNames::shown (currentPresetFile.getFileNameWithoutExtension())
+                                    && typedCategory == PresetNames::shown (PresetFiles::categoryOf (currentPresetFile, presetFolder));
+    const auto target = isCurrentAsOffered ? currentPresetFile
+                                           : PresetFiles::saveTarget (presetFolder, typedName, typedCategory);
 
     // Two typed names can end in the same file ("a/b" and "a:b"); replacing a
     // preset other than the one being edited is asked about first.
@@ -159,10 +176,10 @@ void WendrelixAudioProcessorEditor::onSaveDialogResult (int result, const juce::
     {
         const auto where = target.getParentDirectory() == presetFolder
                                ? juce::String ("the preset folder")
-                               : "\"" + PresetFiles::categoryOf (target, presetFolder) + "\"";
+                               : "\"" + PresetNames::shown (PresetFiles::categoryOf (target, presetFolder)) + "\"";
         const auto dialog = PresetDialog::question (
             "Save Preset",
-            "A preset named \"" + target.getFileNameWithoutExtension() + "\" already exists in " + where
+            "A preset named \"" + PresetNames::shown (target.getFileNameWithoutExtension()) + "\" already exists in " + where
                 + ".\nReplace it?",
             "Replace", presetDialogLnf);
 
@@ -183,7 +200,7 @@ void WendrelixAudioProcessorEditor::writePreset (const juce::File& target)
     if (! PresetFiles::write (processorRef.apvts, target, presetFolder))
     {
         showPresetDialog (PresetDialog::notice ("Save Preset",
-                                                "The preset could not be saved:\n" + target.getFullPathName(),
+                                                "The preset could not be saved:\n" + PresetNames::shown (target.getFullPathName()),
                                                 presetDialogLnf),
                           [] (int, const juce::StringArray&) {});
         return;
@@ -207,7 +224,7 @@ void WendrelixAudioProcessorEditor::deleteCurrentPreset()
 
     const auto dialog = PresetDialog::question (
         "Delete Preset",
-        "Are you sure you want to delete \"" + currentPresetFile.getFileNameWithoutExtension()
+        "Are you sure you want to delete \"" + PresetNames::shown (currentPresetFile.getFileNameWithoutExtension())
             + "\"?\nThis cannot be undone.",
         "Delete", deleteDialogLnf);
 
@@ -228,7 +245,7 @@ void WendrelixAudioProcessorEditor::onDeleteDialogResult (int result, const juce
     if (! PresetFiles::remove (preset, presetFolder))
     {
         showPresetDialog (PresetDialog::notice ("Delete Preset",
-                                                "The preset could not be deleted:\n" + preset.getFullPathName(),
+                                                "The preset could not be deleted:\n" + PresetNames::shown (preset.getFullPathName()),
                                                 deleteDialogLnf),
                           [] (int, const juce::StringArray&) {});
         return;
@@ -257,8 +274,22 @@ void WendrelixAudioProcessorEditor::onPresetFolderChosen (const juce::File& chos
     if (chosen == juce::File() || ! chosen.exists())
         return;
 
+    // A name that isn't UTF-8 text comes through as bytes the framework
+    // misreads: every path built from it would name another file.
+    if (! PresetNames::canHold (chosen))
+    {
+        showPresetDialog (PresetDialog::notice ("Preset Folder",
+                                                "\"" + PresetNames::shown (chosen.getFullPathName())
+                                                    + "\" can't be the preset folder: its name is not in a text encoding "
+                                                      "Carrovane can read. Rename it, or choose another folder.",
+                                                presetDialogLnf),
+                          [] (int, const juce::StringArray&) {});
+        return;
+    }
+
     presetFolder = chosen.isDirectory() ? chosen : chosen.getParentDirectory();
     presetFolder.createDirectory();
+    PresetTree::forgetCuts();
     PresetSettings::rememberFolder (settings, presetFolder);
     showCurrentPreset ({});
 }
@@ -268,6 +299,7 @@ void WendrelixAudioProcessorEditor::resetPresetFolder()
     PresetSettings::forgetFolder (settings);
     presetFolder = PresetSettings::defaultFolder();
     presetFolder.createDirectory();
+    PresetTree::forgetCuts();
     showCurrentPreset ({});
 }
 

@@ -3,6 +3,7 @@
 #include "ui/editor/PresetFiles.h"
 
 #include "processor/ParameterTreeReader.h"
+#include "ui/editor/PresetNames.h"
 
 namespace
 {
@@ -21,16 +22,29 @@ bool isOnlyDots (const juce::String& part)
 {
     return part.isNotEmpty() && part.containsOnly (".");
 }
+
+// `file` lies below `folder`, both paths the framework holds. Compared as
+// text, without walking up parents: a path it misreads must not loop.
+bool isBelow (const juce::File& file, const juce::File& folder)
+{
+    if (folder == juce::File() || ! PresetNames::canHold (file) || ! PresetNames::canHold (folder))
+        return false;
+    const auto path = file.getFullPathName();
+    auto prefix = folder.getFullPathName();
+    if (! prefix.endsWithChar (juce::File::getSeparatorChar()))
+        prefix += juce::File::getSeparatorString();
+    return path.length() > prefix.length() && path.startsWith (prefix);
+}
 } // namespace
 
 bool PresetFiles::isPresetInFolder (const juce::File& file, const juce::File& folder)
 {
-    return folder != juce::File() && file.existsAsFile() && file.hasFileExtension ("xml") && file.isAChildOf (folder);
+    return isBelow (file, folder) && file.existsAsFile() && file.hasFileExtension ("xml");
 }
 
 juce::File PresetFiles::presetFromStoredPath (const juce::String& path, const juce::File& folder)
 {
-    if (path.isEmpty() || path.startsWithChar ('~') || ! juce::File::isAbsolutePath (path))
+    if (path.isEmpty() || path.startsWithChar ('~') || ! juce::File::isAbsolutePath (path) || ! PresetNames::canHold (path))
         return {};
     const juce::File file (path);
     return isPresetInFolder (file, folder) ? file : juce::File();
@@ -72,7 +86,7 @@ std::unique_ptr<juce::XmlElement> PresetFiles::createPresetXml (juce::AudioProce
 
 bool PresetFiles::write (juce::AudioProcessorValueTreeState& apvts, const juce::File& file, const juce::File& folder)
 {
-    if (folder == juce::File() || ! file.hasFileExtension ("xml") || ! file.isAChildOf (folder) || file.isDirectory())
+    if (! file.hasFileExtension ("xml") || ! isBelow (file, folder) || file.isDirectory())
         return false;
     if (! file.getParentDirectory().createDirectory())
         return false;
@@ -82,8 +96,13 @@ bool PresetFiles::write (juce::AudioProcessorValueTreeState& apvts, const juce::
 
     // The framework's own file writer takes a short write (a full disk) for
     // success and would put the truncated file in place of the old one; the
-    // new file replaces the old only once all of it is on disk.
-    juce::TemporaryFile temp (file);
+    // new file replaces the old only once all of it is on disk. The temporary
+    // file gets a short hidden name of its own, not the preset's name with a
+    // suffix: that would not fit beside a long name, and a leftover would
+    // show as a preset.
+    juce::TemporaryFile temp (file, file.getSiblingFile (".carrovane-"
+                                                         + juce::String::toHexString (juce::Random::getSystemRandom().nextInt())
+                                                         + ".tmp").getNonexistentSibling (false));
     {
         juce::FileOutputStream out (temp.getFile());
         if (! out.openedOk() || ! out.write (document.getData(), document.getDataSize()))
@@ -131,13 +150,41 @@ juce::File PresetFiles::saveTarget (const juce::File& folder, const juce::String
     for (const auto& part : categoryParts (typedCategory))
         target = target.getChildFile (part);
     target = target.getChildFile (sanitiseName (typedName) + ".xml");
-    return target.isAChildOf (folder) ? target : juce::File();
+    return isBelow (target, folder) ? target : juce::File();
 }
 
 juce::String PresetFiles::categoryOf (const juce::File& preset, const juce::File& folder)
 {
-    const auto parent = preset.getParentDirectory();
-    if (parent == folder || ! parent.isAChildOf (folder))
+    if (! isBelow (preset, folder))
         return {};
-    return parent.getRelativePathFrom (folder).replaceCharacter ('\\', '/');
+    const auto parent = preset.getParentDirectory();
+    if (! isBelow (parent, folder))
+        return {};
+    auto prefix = folder.getFullPathName();
+    if (! prefix.endsWithChar (juce::File::getSeparatorChar()))
+        prefix += juce::File::getSeparatorString();
+    return parent.getFullPathName().substring (prefix.length()).replaceCharacter ('\\', '/');
+}
+
+juce::String PresetFiles::whyNotSavable (const juce::String& typedName, const juce::String& typedCategory)
+{
+    const auto parts = categoryParts (typedCategory);
+    if (parts.size() > PresetNames::kMaxCategoryDepth)
+        return "Folders can be nested at most " + juce::String (PresetNames::kMaxCategoryDepth)
+               + " deep, so that every preset shows in the menu; \"" + parts.joinIntoString ("/")
+               + "\" goes " + juce::String (parts.size()) + " deep.";
+
+    for (const auto& part : parts)
+        if (PresetNames::bytesOf (part) > PresetNames::kMaxFileNameBytes)
+            return "The folder name \"" + PresetNames::cutToBytes (part, 40) + "...\" is too long. A folder name takes up to "
+                   + juce::String (PresetNames::kMaxFileNameBytes)
+                   + " plain letters or digits, fewer with accents or symbols.\nThe longest that fits is \""
+                   + PresetNames::cutToBytes (part, PresetNames::kMaxFileNameBytes) + "\".";
+
+    const auto name = sanitiseName (typedName);
+    if (PresetNames::bytesOf (name) > PresetNames::kMaxPresetNameBytes)
+        return "The name is too long. A preset name takes up to " + juce::String (PresetNames::kMaxPresetNameBytes)
+               + " plain letters or digits, fewer with accents or symbols.\nThe longest that fits is \""
+               + PresetNames::cutToBytes (name, PresetNames::kMaxPresetNameBytes) + "\".";
+    return {};
 }

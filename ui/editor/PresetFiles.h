@@ -10,7 +10,8 @@ struct PresetFiles
 {
     PresetFiles() = delete;
 
-    // An existing "*.xml" file somewhere below `folder`.
+    // An existing "*.xml" file somewhere below `folder`. Paths the framework
+    // can't hold (see PresetNames) are never inside.
     static bool isPresetInFolder (const juce::File& file, const juce::File& folder);
 
     // The current preset a stored path names: it comes from a host's project, so
@@ -55,4 +56,9 @@ struct PresetFiles
     // The category path ("Pads/Dark") of a preset below `folder`; empty for a
     // preset in the folder itself or outside it.
     static juce::String categoryOf (const juce::File& preset, const juce::File& folder);
+
+    // Why a save with these typed texts can't work, in the user's words (a
+    // name or folder name too long for a file name, with the longest that
+    // fits; folders nested deeper than the menu lists); empty when it can.
+    static juce::String whyNotSavable (const juce::String& typedName, const juce::String& typedCategory);
 };

@@ -2,6 +2,8 @@
 // Message thread.
 #include "ui/editor/PresetSettings.h"
 
+#include "ui/editor/PresetNames.h"
+
 namespace
 {
 constexpr const char* kVendorFolder = "Ovrel/Carrovane";
@@ -76,10 +78,11 @@ juce::File PresetSettings::folderToUse (juce::ApplicationProperties& settings)
 {
     if (auto* user = settings.getUserSettings())
     {
-        // A hand-edited file may hold anything; only a full path is taken.
+        // A hand-edited file may hold anything; only a full path the
+        // framework can hold is taken.
         const auto path = user->getValue (kFolderKey);
         if (path.isNotEmpty() && ! path.startsWithChar ('~') && juce::File::isAbsolutePath (path)
-            && juce::File (path).isDirectory())
+            && PresetNames::canHold (path) && juce::File (path).isDirectory())
             return juce::File (path);
     }
     return defaultFolder();

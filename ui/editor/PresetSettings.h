@@ -28,7 +28,8 @@ struct PresetSettings
     // the new file.
     static void open (juce::ApplicationProperties& settings);
 
-    // The remembered folder when it still exists, else the default one.
+    // The remembered folder when it still exists and its path is one the
+    // framework can hold, else the default one.
     static juce::File folderToUse (juce::ApplicationProperties&);
 
     // Both save the file at once; a settings file that can't be opened is left alone.

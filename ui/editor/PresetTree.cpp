@@ -2,90 +2,298 @@
 // the flat list. Message thread.
 #include "ui/editor/PresetTree.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
-// The folder's own path with every link resolved; empty when it can't be read.
-std::string realPath (const juce::File& folder)
+double systemClock()
 {
-    std::error_code error;
-    const auto real = std::filesystem::canonical (std::filesystem::path (folder.getFullPathName().toStdString()), error);
-    return error ? std::string() : real.string();
+    return juce::Time::getMillisecondCounterHiRes();
 }
 
-bool isSameOrAbove (const std::string& candidate, const std::string& folder)
+std::string bytesOf (const juce::File& file)
 {
-    if (candidate == folder)
-        return true;
-    const std::string prefix = candidate.back() == '/' || candidate.back() == '\\'
-                                   ? candidate
-                                   : candidate + (char) juce::File::getSeparatorChar();
-    return folder.compare (0, prefix.size(), prefix) == 0;
+    return file.getFullPathName().toRawUTF8();
 }
 
-struct Scanner
+std::string joined (const std::string& folder, const std::string& name)
 {
-    std::string rootReal;
-    std::set<std::string> visited;
-    PresetTree::Budget budget;
-    double deadlineMs = 0.0;
-    int entries = 0;
-    bool stopped = false;
+    return ! folder.empty() && folder.back() == '/' ? folder + name : folder + '/' + name;
+}
 
-    bool overBudget()
+// `path` lies below `folder` (both as bytes), and the part after it.
+bool isBelow (const std::string& path, const std::string& folder, std::string& rest)
+{
+    const auto prefix = joined (folder, {});
+    if (folder.empty() || path.size() <= prefix.size() || path.compare (0, prefix.size(), prefix) != 0)
+        return false;
+    rest = path.substr (prefix.size());
+    return true;
+}
+
+bool isPresetName (const std::string& name)
+{
+    return name.size() >= 4 && name.compare (name.size() - 4, 4, ".xml") == 0;
+}
+
+// A file for a path read from disk; empty when the framework would hold
+// other bytes than the path's own.
+juce::File fileFor (const std::string& path)
+{
+    if (! PresetNames::canHold (path.data(), path.size()))
+        return {};
+    // The path is the preset folder's own (which the framework built) and
+    // names read from disk, so it needs none of the framework's tidying.
+    return juce::File::createFileWithoutCheckingPath (juce::String (juce::CharPointer_UTF8 (path.data()),
+                                                                    juce::CharPointer_UTF8 (path.data() + path.size())));
+}
+
+struct FolderId
+{
+    dev_t device;
+    ino_t inode;
+
+    bool operator< (const FolderId& other) const
     {
-        if (! stopped)
-            stopped = entries >= budget.maxEntries || juce::Time::getMillisecondCounterHiRes() >= deadlineMs;
-        return stopped;
-    }
-
-    bool shouldEnter (const juce::File& folder)
-    {
-        const auto real = realPath (folder);
-        if (real.empty() || isSameOrAbove (real, rootReal))
-            return false;
-        return visited.insert (real).second;
-    }
-
-    // A preset the menu can offer: it is there behind any link and readable.
-    static bool isReadablePreset (const juce::File& file)
-    {
-        return file.getFileName().matchesWildcard ("*.xml", ! juce::File::areFileNamesCaseSensitive())
-               && file.existsAsFile() && file.hasReadAccess();
-    }
-
-    PresetTree read (const juce::File& folder, int depth)
-    {
-        PresetTree node;
-        node.folder = folder;
-
-        // One pass over the folder's entries, each counted against the budget.
-        juce::Array<juce::File> subs;
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
-        {
-            if (overBudget())
-                break;
-            ++entries;
-            const auto& file = entry.getFile();
-            if (entry.isDirectory())
-                subs.add (file);
-            else if (isReadablePreset (file))
-                node.presets.add (file);
-        }
-        subs.sort();
-        node.presets.sort();
-
-        if (depth < PresetTree::kMaxDepth)
-            for (const auto& sub : subs)
-                if (! overBudget() && shouldEnter (sub))
-                    node.categories.push_back (read (sub, depth + 1));
-
-        return node;
+        return device != other.device ? device < other.device : inode < other.inode;
     }
 };
+
+bool folderIdOf (const std::string& path, FolderId& id)
+{
+    struct stat info;
+    if (::stat (path.c_str(), &info) != 0 || ! S_ISDIR (info.st_mode))
+        return false;
+    id = { info.st_dev, info.st_ino };
+    return true;
+}
+
+// Per preset folder, the number of folders a scan had read when time cut it.
+std::map<std::string, int>& timeCuts()
+{
+    static std::map<std::string, int> cuts;
+    return cuts;
+}
+
+// Walks the tree depth first in list order, without recursion, reading each
+// folder whole and sorted before going down. Names are handled as bytes;
+// a folder whose name the framework can't hold is still walked, but only to
+// count the presets it leaves out.
+class Walker
+{
+public:
+    Walker (PresetTree::Budget b, int folderLimit) : budget (b), foldersAllowed (folderLimit)
+    {
+        deadline = now() + budget.maxMilliseconds;
+    }
+
+    int timeCutAt = -1; // folders read before a cut by time
+
+    PresetTree run (const juce::File& root)
+    {
+        PresetTree tree;
+        tree.folder = root;
+
+        const auto rootPath = bytesOf (root);
+        std::error_code error;
+        auto real = std::filesystem::canonical (std::filesystem::path (rootPath), error);
+        if (error || ! PresetNames::canHold (root))
+            return tree;
+        for (;;)
+        {
+            if (FolderId id; folderIdOf (real.string(), id))
+                rootAndAbove.insert (id);
+            if (real == real.parent_path())
+                break;
+            real = real.parent_path();
+        }
+
+        std::vector<Frame> stack (1);
+        stack[0].path = rootPath;
+        stack[0].node = &tree;
+        if (const auto outcome = read (stack[0]); outcome != Outcome::read)
+        {
+            tree.incomplete = outcome == Outcome::cut;
+            return tree;
+        }
+
+        while (! stack.empty())
+        {
+            if (stack.back().nextDir < stack.back().dirs.size())
+            {
+                auto& parent = stack.back();
+                const auto& name = parent.dirs[parent.nextDir++];
+                Frame child;
+                child.path = joined (parent.path, name);
+                child.depth = parent.depth + 1;
+                child.badName = parent.badName || ! PresetNames::canHold (name.data(), name.size());
+                if (! shouldEnter (child.path))
+                    continue;
+
+                const auto outcome = read (child);
+                if (outcome == Outcome::cut)
+                {
+                    // What lies after the cut in list order goes: the rest of
+                    // this folder, and the own presets of every folder above.
+                    tree.incomplete = true;
+                    break;
+                }
+                if (outcome == Outcome::unreadable)
+                    continue;
+
+                if (parent.node != nullptr && ! child.badName && child.depth <= PresetTree::kMaxDepth)
+                {
+                    const auto folder = fileFor (child.path);
+                    if (folder == juce::File())
+                        child.badName = true;
+                    else
+                    {
+                        parent.node->categories.emplace_back();
+                        parent.node->categories.back().folder = folder;
+                        child.node = &parent.node->categories.back();
+                    }
+                }
+                stack.push_back (std::move (child));
+                continue;
+            }
+
+            finish (stack.back(), tree);
+            stack.pop_back();
+        }
+        return tree;
+    }
+
+private:
+    struct Frame
+    {
+        std::string path;
+        PresetTree* node = nullptr; // null while only counting
+        int depth = 0;
+        bool badName = false;       // a name on the way down can't be held
+        std::vector<std::string> dirs, files;
+        size_t nextDir = 0;
+    };
+
+    enum class Outcome { read, unreadable, cut };
+
+    PresetTree::Budget budget;
+    int foldersAllowed;
+    double deadline = 0.0;
+    int entries = 0;
+    int foldersRead = 0;
+    std::set<FolderId> rootAndAbove, visited;
+
+    double now() const
+    {
+        return budget.clock != nullptr ? budget.clock() : systemClock();
+    }
+
+    bool shouldEnter (const std::string& path)
+    {
+        FolderId id;
+        if (! folderIdOf (path, id) || rootAndAbove.count (id) > 0)
+            return false;
+        return visited.insert (id).second;
+    }
+
+    Outcome cutByTime()
+    {
+        timeCutAt = foldersRead;
+        return Outcome::cut;
+    }
+
+    // Reads one folder's entries, all of them or none: a budget that runs
+    // out on the way leaves the whole folder out, so the cut never depends
+    // on the order the file system hands out entries in.
+    Outcome read (Frame& frame)
+    {
+        if (foldersRead >= foldersAllowed)
+            return Outcome::cut;
+        if (now() >= deadline)
+            return cutByTime();
+
+        DIR* dir = ::opendir (frame.path.c_str());
+        if (dir == nullptr)
+            return Outcome::unreadable;
+
+        Outcome outcome = Outcome::read;
+        int sinceClock = 0;
+        while (const auto* entry = ::readdir (dir))
+        {
+            const char* n = entry->d_name;
+            if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+                continue;
+            if (++entries > budget.maxEntries)
+            {
+                outcome = Outcome::cut;
+                break;
+            }
+            if (++sinceClock == 256)
+            {
+                sinceClock = 0;
+                if (now() >= deadline)
+                {
+                    outcome = cutByTime();
+                    break;
+                }
+            }
+
+            std::string name (n);
+            bool isFolder = entry->d_type == DT_DIR;
+            if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
+            {
+                struct stat info;
+                if (::stat (joined (frame.path, name).c_str(), &info) != 0)
+                    continue; // a link that leads nowhere
+                isFolder = S_ISDIR (info.st_mode);
+            }
+
+            if (isFolder)
+                frame.dirs.push_back (std::move (name));
+            else if (isPresetName (name) && ::access (joined (frame.path, name).c_str(), R_OK) == 0)
+                frame.files.push_back (std::move (name));
+        }
+        ::closedir (dir);
+        ++foldersRead;
+
+        if (outcome != Outcome::read)
+            return outcome;
+        std::sort (frame.dirs.begin(), frame.dirs.end());
+        std::sort (frame.files.begin(), frame.files.end());
+        return Outcome::read;
+    }
+
+    // A folder is passed in list order once its categories are: its own
+    // presets go into the tree now, and those it can't list are counted.
+    static void finish (const Frame& frame, PresetTree& tree)
+    {
+        for (const auto& name : frame.files)
+        {
+            const auto file = frame.badName ? juce::File() : fileFor (joined (frame.path, name));
+            if (file == juce::File())
+                ++tree.unreadableNames;
+            else if (frame.node == nullptr)
+                ++tree.tooDeep;
+            else
+                frame.node->presets.add (file);
+        }
+    }
+};
+
+juce::String countOf (int n, const char* one, const char* many)
+{
+    return juce::String (n) + " " + (n == 1 ? one : many);
+}
 } // namespace
 
 PresetTree PresetTree::scan (const juce::File& folder)
@@ -95,19 +303,20 @@ PresetTree PresetTree::scan (const juce::File& folder)
 
 PresetTree PresetTree::scan (const juce::File& folder, Budget budget)
 {
-    Scanner scanner;
-    scanner.budget = budget;
-    scanner.deadlineMs = juce::Time::getMillisecondCounterHiRes() + budget.maxMilliseconds;
-    scanner.rootReal = realPath (folder);
-    if (scanner.rootReal.empty())
-    {
-        PresetTree missing;
-        missing.folder = folder;
-        return missing;
-    }
-    auto tree = scanner.read (folder, 0);
-    tree.incomplete = scanner.stopped;
+    auto& cuts = timeCuts();
+    const auto key = bytesOf (folder);
+    const auto remembered = cuts.find (key);
+
+    Walker walker (budget, remembered != cuts.end() ? remembered->second : INT_MAX);
+    auto tree = walker.run (folder);
+    if (walker.timeCutAt >= 0)
+        cuts[key] = walker.timeCutAt;
     return tree;
+}
+
+void PresetTree::forgetCuts()
+{
+    timeCuts().clear();
 }
 
 void PresetTree::appendPresets (juce::Array<juce::File>& list) const
@@ -135,7 +344,7 @@ std::pair<int, bool> PresetTree::addToMenu (juce::PopupMenu& menu, int& nextId, 
         const auto [count, holdsCurrent] = c.addToMenu (sub, nextId, currentPreset);
         if (count > 0)
         {
-            menu.addSubMenu (c.folder.getFileName(), sub, true, nullptr, holdsCurrent, 0);
+            menu.addSubMenu (PresetNames::shown (c.folder.getFileName()), sub, true, nullptr, holdsCurrent, 0);
             added += count;
             ticked = ticked || holdsCurrent;
         }
@@ -144,7 +353,7 @@ std::pair<int, bool> PresetTree::addToMenu (juce::PopupMenu& menu, int& nextId, 
     for (const auto& p : presets)
     {
         const bool isCurrent = p == currentPreset;
-        menu.addItem (nextId++, p.getFileNameWithoutExtension(), true, isCurrent);
+        menu.addItem (nextId++, PresetNames::shown (p.getFileNameWithoutExtension()), true, isCurrent);
         ++added;
         ticked = ticked || isCurrent;
     }
@@ -157,17 +366,23 @@ juce::PopupMenu PresetTree::buildMenu (const juce::File& currentPreset) const
     juce::PopupMenu menu;
     int nextId = kFirstItemId;
 
-    if (! categories.empty())
+    // Only categories that hold a preset show, and their header only with them.
+    struct Category { juce::String name; juce::PopupMenu menu; bool ticked; };
+    std::vector<Category> shownCategories;
+    for (const auto& c : categories)
+    {
+        juce::PopupMenu sub;
+        const auto [count, holdsCurrent] = c.addToMenu (sub, nextId, currentPreset);
+        if (count > 0)
+            shownCategories.push_back ({ PresetNames::shown (c.folder.getFileName()), std::move (sub), holdsCurrent });
+    }
+
+    if (! shownCategories.empty())
     {
         menu.addSectionHeader ("CATEGORIES");
         menu.addSeparator();
-        for (const auto& c : categories)
-        {
-            juce::PopupMenu sub;
-            const auto [count, holdsCurrent] = c.addToMenu (sub, nextId, currentPreset);
-            if (count > 0)
-                menu.addSubMenu (c.folder.getFileName(), sub, true, nullptr, holdsCurrent, 0);
-        }
+        for (auto& c : shownCategories)
+            menu.addSubMenu (c.name, std::move (c.menu), true, nullptr, c.ticked, 0);
         if (! presets.isEmpty())
             menu.addSeparator();
     }
@@ -177,20 +392,30 @@ juce::PopupMenu PresetTree::buildMenu (const juce::File& currentPreset) const
         menu.addSectionHeader ("PRESETS");
         menu.addSeparator();
         for (const auto& p : presets)
-            menu.addItem (nextId++, p.getFileNameWithoutExtension(), true, p == currentPreset);
+            menu.addItem (nextId++, PresetNames::shown (p.getFileNameWithoutExtension()), true, p == currentPreset);
     }
 
+    std::vector<std::pair<int, juce::String>> leftOut;
     if (incomplete)
+        leftOut.emplace_back (kTooLargeItemId, "Folder too large to list in full");
+    if (unreadableNames > 0)
+        leftOut.emplace_back (kUnreadableNamesItemId, countOf (unreadableNames, "preset", "presets")
+                                                          + " with unreadable names not listed");
+    if (tooDeep > 0)
+        leftOut.emplace_back (kTooDeepItemId, countOf (tooDeep, "preset", "presets") + " in folders over "
+                                                  + juce::String (kMaxDepth) + " deep not listed");
+
+    if (leftOut.empty())
     {
-        if (menu.getNumItems() > 0)
-            menu.addSeparator();
-        menu.addItem (kTooLargeItemId, "Folder too large to list in full", false, false);
-    }
-    else if (categories.empty() && presets.isEmpty())
-    {
-        menu.addItem (kNoPresetsItemId, "No presets found", false, false);
+        if (menu.getNumItems() == 0)
+            menu.addItem (kNoPresetsItemId, "No presets found", false, false);
+        return menu;
     }
 
+    if (menu.getNumItems() > 0)
+        menu.addSeparator();
+    for (const auto& [id, text] : leftOut)
+        menu.addItem (id, text, false, false);
     return menu;
 }
 
@@ -201,11 +426,48 @@ juce::File PresetTree::presetForMenuResult (const juce::Array<juce::File>& list,
     return list[itemId - kFirstItemId];
 }
 
-juce::File PresetTree::step (const juce::Array<juce::File>& list, const juce::File& current, int delta)
+bool PresetTree::comesBefore (const juce::File& a, const juce::File& b, const juce::File& root)
+{
+    std::string ra, rb;
+    if (! isBelow (bytesOf (a), bytesOf (root), ra) || ! isBelow (bytesOf (b), bytesOf (root), rb))
+        return false;
+
+    // Component by component; at the first that differs, a folder (one with
+    // more to come) goes before a preset, else the names' bytes decide.
+    size_t ia = 0, ib = 0;
+    for (;;)
+    {
+        const auto ea = std::min (ra.find ('/', ia), ra.size());
+        const auto eb = std::min (rb.find ('/', ib), rb.size());
+        const auto na = ra.compare (ia, ea - ia, rb, ib, eb - ib);
+        const bool aIsFolder = ea < ra.size(), bIsFolder = eb < rb.size();
+        if (na != 0 || aIsFolder != bIsFolder)
+            return aIsFolder != bIsFolder ? aIsFolder : na < 0;
+        if (! aIsFolder)
+            return false; // the same file
+        ia = ea + 1;
+        ib = eb + 1;
+    }
+}
+
+juce::File PresetTree::step (const juce::Array<juce::File>& list, const juce::File& current, int delta,
+                             const juce::File& root)
 {
     const int n = list.size();
     if (n == 0)
         return {};
-    const int i = list.indexOf (current);
+
+    int i = list.indexOf (current);
+    std::string rest;
+    if (i < 0 && root != juce::File() && PresetNames::canHold (current)
+        && isBelow (bytesOf (current), bytesOf (root), rest))
+    {
+        // It would sit just before the first entry that comes after it.
+        int before = 0;
+        while (before < n && comesBefore (list.getReference (before), current, root))
+            ++before;
+        const int k = delta > 0 ? before + delta - 1 : before + delta;
+        return list.getReference ((k % n + n) % n);
+    }
     return list.getReference (((i + delta) % n + n) % n);
 }

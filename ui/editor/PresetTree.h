@@ -1,51 +1,74 @@
 #pragma once
 // The preset folder read from disk in one pass: each category (sub-folder) with
-// its own categories and "*.xml" presets, in the framework's file order. The
-// menu, its item numbers and the stepping order all come from one scan, so they
-// always agree. Message thread; the tree is a snapshot and is never cached.
+// its own categories and "*.xml" presets, sorted by name. The menu, its item
+// numbers and the stepping order all come from one scan, so they always agree.
+// Message thread; the tree is a snapshot and is never cached.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <utility>
 #include <vector>
 
+#include "ui/editor/PresetNames.h"
+
 struct PresetTree
 {
-    // Categories deeper than this below the preset folder are not entered.
-    static constexpr int kMaxDepth = 16;
+    // Categories deeper than this below the preset folder are not listed
+    // (saving refuses them); their presets are counted as left out.
+    static constexpr int kMaxDepth = PresetNames::kMaxCategoryDepth;
     // Entry k of the flat list is menu item kFirstItemId + k.
     static constexpr int kFirstItemId = 1000;
     static constexpr int kNoPresetsItemId = 1;
     static constexpr int kTooLargeItemId = 2;
+    static constexpr int kUnreadableNamesItemId = 3;
+    static constexpr int kTooDeepItemId = 4;
 
     // A scan reads at most this many folder entries (files and folders of any
     // kind) and stops after about this long, so a huge folder chosen by mistake
-    // (a home folder, "/") can't freeze the editor; it then keeps what it found.
+    // (a home folder, "/") can't freeze the editor. Either cut falls between
+    // two folders in the walk's sorted order and keeps what lies before it:
+    // a prefix of the full list. A large library lists in full.
     struct Budget
     {
-        int maxEntries = 10000;
-        double maxMilliseconds = 200.0;
+        int maxEntries = 100000;
+        double maxMilliseconds = 1500.0;
+        // Milliseconds on some steady clock; null for the system's.
+        double (*clock)() = nullptr;
     };
 
     juce::File folder;
     std::vector<PresetTree> categories;
     // Only files that are there (a link that leads nowhere is not) and readable.
     juce::Array<juce::File> presets;
-    // Set on the root when the scan stopped at its budget.
+
+    // Set on the root: the scan stopped at its budget.
     bool incomplete = false;
+    // Set on the root: presets left out because a name on their path is one
+    // the framework can't hold, or because they lie deeper than kMaxDepth.
+    int unreadableNames = 0;
+    int tooDeep = 0;
 
     // Symbolic links are followed (preset packs are often linked in), but each
     // real folder is entered once, and never one that holds the preset folder
     // itself, so a link back up the tree can't make the scan run away.
+    //
+    // A cut by time would fall elsewhere each time; so the folder where it fell
+    // is remembered (per preset folder, until a folder is chosen again) and
+    // later scans stop there too, which keeps the menu and the arrows on one list.
     static PresetTree scan (const juce::File& folder);
     static PresetTree scan (const juce::File& folder, Budget budget);
+
+    // Drops the remembered cuts: the next scan of any folder has its whole
+    // budget again (the user chose a folder anew).
+    static void forgetCuts();
 
     // Every category's list first (depth first, in order), then the own presets.
     void appendPresets (juce::Array<juce::File>& list) const;
     juce::Array<juce::File> presetList() const;
 
-    // The whole preset menu of the root folder; after an incomplete scan it
-    // ends with a disabled line saying the folder is too large to list.
+    // The whole preset menu of the root folder. It ends with disabled lines
+    // for what it left out: a folder too large to list, presets with names
+    // it can't read or too deep to list.
     juce::PopupMenu buildMenu (const juce::File& currentPreset) const;
 
     // Adds this folder's categories (as sub-menus, when they hold a preset) and
@@ -57,7 +80,14 @@ struct PresetTree
     // "No presets found" item or a number past the list.
     static juce::File presetForMenuResult (const juce::Array<juce::File>& list, int itemId);
 
-    // The preset `delta` steps from `current`, wrapping around. A current preset
-    // that isn't in the list counts as index -1. Empty when the list is empty.
-    static juce::File step (const juce::Array<juce::File>& list, const juce::File& current, int delta);
+    // Whether `a` comes before `b` in the list order of `root`: a folder's
+    // categories before its own presets, names in byte order. Both below `root`.
+    static bool comesBefore (const juce::File& a, const juce::File& b, const juce::File& root);
+
+    // The preset `delta` steps from `current`, wrapping around. A current
+    // preset below `root` that isn't in the list (unreadable, gone, past a
+    // cut) steps from where it would sit; any other (none, outside) counts as
+    // index -1. Empty when the list is empty.
+    static juce::File step (const juce::Array<juce::File>& list, const juce::File& current, int delta,
+                            const juce::File& root = {});
 };
