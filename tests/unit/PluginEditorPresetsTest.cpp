@@ -526,7 +526,7 @@ TEST_F (PresetEditor, NamesThatAreNotUtf8AreLeftOutAndTheRestWorkInFull)
         EXPECT_EQ (shownName(), juce::String (expected) == "*" ? held : juce::String (expected));
     }
     editortest::click (editor->presetPrevButton);
-    ASSERT_EQ (shownName(), held);
+    EXPECT_EQ (shownName(), held);
     EXPECT_EQ (editor->currentPresetFile.getFileName().toStdString(), "\xed\xa0\x80pad.xml");
 
     // Saved as offered, it is that very file that changes.
@@ -575,9 +575,12 @@ TEST_F (PresetEditor, AFolderOrStoredPresetTheFrameworkCanNotHoldIsNotTaken)
     editortest::click (editor->folderButton);
     editor->chooserAnswer (rawnames::asListed (home.folder(), "Kl\xe4nge"));
     EXPECT_EQ (editor->presetFolder, root);
-    ASSERT_FALSE (editor->dialogs.empty());
-    EXPECT_EQ (editor->lastDialog().title, "Preset Folder");
-    EXPECT_TRUE (editor->lastDialog().message.contains ("can't be the preset folder")) << editor->lastDialog().message;
+    EXPECT_EQ (editor->dialogs.size(), 1u);
+    if (! editor->dialogs.empty())
+    {
+        EXPECT_EQ (editor->lastDialog().title, "Preset Folder");
+        EXPECT_TRUE (editor->lastDialog().message.contains ("can't be the preset folder")) << editor->lastDialog().message;
+    }
     EXPECT_FALSE (editor->settings.getUserSettings()->containsKey (PresetSettings::kFolderKey));
 
     // SAVE still writes where it should.

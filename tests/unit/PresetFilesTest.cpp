@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "processor/PluginProcessor.h"
+#include "support/HangGuard.h"
+#include "support/RawNames.h"
 #include "support/TempHome.h"
 #include "support/UiTestHelpers.h"
 #include "ui/editor/PresetFiles.h"
@@ -287,6 +289,44 @@ TEST_F (PresetDelete, AStoredPathCountsOnlyForAPresetInsideTheFolder)
     };
     for (const auto& c : cases)
         EXPECT_EQ (PresetFiles::presetFromStoredPath (c.path, root) == preset, c.accepted) << c.path;
+}
+
+TEST_F (PresetDelete, PathsTheFrameworkCanNotHoldAreNeverInside)
+{
+    // As the framework's folder reading hands them over: the raw bytes.
+    rawnames::make (root, "Kl\xe4nge/pad.xml", "<Parameters/>");
+    rawnames::make (root, "Pr\xe4set.xml", "<Parameters/>");
+    rawnames::make (home.folder(), "Fold\xe9r/p.xml", "<Parameters/>");
+    const auto inCategory = rawnames::asListed (root, "Kl\xe4nge").getChildFile ("pad.xml");
+    const auto named = rawnames::asListed (root, "Pr\xe4set.xml");
+    const auto folder = rawnames::asListed (home.folder(), "Fold\xe9r");
+
+    testsupport::HangGuard guard ("preset file checks on names that are not UTF-8", std::chrono::seconds (10));
+    struct Case { const char* what; juce::File file, folder; };
+    const Case cases[] = {
+        { "a preset in such a category", inCategory, root },
+        { "a preset so named", named, root },
+        { "a preset in such a preset folder", folder.getChildFile ("p.xml"), folder },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_FALSE (PresetFiles::isPresetInFolder (c.file, c.folder));
+        EXPECT_EQ (PresetFiles::presetFromStoredPath (c.file.getFullPathName(), c.folder), juce::File());
+        EXPECT_EQ (PresetFiles::categoryOf (c.file, c.folder), juce::String());
+        EXPECT_FALSE (PresetFiles::write (tree, c.file, c.folder));
+        EXPECT_FALSE (PresetFiles::remove (c.file, c.folder));
+    }
+    EXPECT_EQ (PresetFiles::saveTarget (folder, "x", "Pads"), juce::File());
+    EXPECT_TRUE (rawnames::exists (root, "Kl\xe4nge/pad.xml") && rawnames::exists (root, "Pr\xe4set.xml"));
+    EXPECT_EQ (listing (root).joinIntoString (","), juce::String (juce::CharPointer_UTF8 ("Kl\xe4nge,Kl\xe4nge/pad.xml,Pr\xe4set.xml")))
+        << "nothing was written";
+
+    // Stored as the preset folder, such a path counts as none.
+    juce::ApplicationProperties settings;
+    settings.setStorageParameters (PresetSettings::storageOptions());
+    settings.getUserSettings()->setValue (PresetSettings::kFolderKey, folder.getFullPathName());
+    EXPECT_EQ (PresetSettings::folderToUse (settings), PresetSettings::defaultFolder());
 }
 
 TEST (PresetSettings, TheChosenFolderIsRememberedPerUser)
