@@ -155,18 +155,19 @@ void WendrelixAudioProcessorEditor::onSaveDialogResult (int result, const juce::
     if (result != 1)
         return;
 
-    if (const auto why = PresetFiles::whyNotSavable (typedName, typedCategory); why.isNotEmpty())
-    {
-        showPresetDialog (PresetDialog::notice ("Save Preset", why, presetDialogLnf), [] (int, const juce::StringArray&) {});
-        return;
-    }
-
     // The current preset's own name and folder, as offered, save over that
     // very file, even where the typed text would name another one (a name
     // drawn with replacement characters, one with a colon or outer spaces).
     const bool isCurrentAsOffered = currentPresetFile != juce::File()
                                     && typedName == PresetNames::shown (currentPresetFile.getFileNameWithoutExtension())
                                     && typedCategory == PresetNames::shown (PresetFiles::categoryOf (currentPresetFile, presetFolder));
+
+    if (const auto why = isCurrentAsOffered ? juce::String() : PresetFiles::whyNotSavable (typedName, typedCategory);
+        why.isNotEmpty())
+    {
+        showPresetDialog (PresetDialog::notice ("Save Preset", why, presetDialogLnf), [] (int, const juce::StringArray&) {});
+        return;
+    }
     const auto target = isCurrentAsOffered ? currentPresetFile
                                            : PresetFiles::saveTarget (presetFolder, typedName, typedCategory);
 

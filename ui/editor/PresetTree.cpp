@@ -399,8 +399,9 @@ juce::PopupMenu PresetTree::buildMenu (const juce::File& currentPreset) const
     if (incomplete)
         leftOut.emplace_back (kTooLargeItemId, "Folder too large to list in full");
     if (unreadableNames > 0)
-        leftOut.emplace_back (kUnreadableNamesItemId, countOf (unreadableNames, "preset", "presets")
-                                                          + " with unreadable names not listed");
+        leftOut.emplace_back (kUnreadableNamesItemId, countOf (unreadableNames, "preset with an unreadable name",
+                                                               "presets with unreadable names")
+                                                          + " not listed");
     if (tooDeep > 0)
         leftOut.emplace_back (kTooDeepItemId, countOf (tooDeep, "preset", "presets") + " in folders over "
                                                   + juce::String (kMaxDepth) + " deep not listed");
