@@ -16,55 +16,15 @@
 
 #include "processor/PluginProcessor.h"
 #include "support/EditorTestHelpers.h"
+#include "support/OtherXClient.h"
 #include "support/WindowTestHelpers.h"
 #include "ui/controls/ScreenPresence.h"
 
 namespace
 {
 constexpr double kFrameMs = 1000.0 / 60.0;
-constexpr int kKeyPressEvent = 2;   // X's KeyPress, a name the framework takes for its own class
 
 double nowMs() { return juce::Time::getMillisecondCounterHiRes(); }
-
-// Another client of the display server, sending key events to a window.
-class OtherClient
-{
-public:
-    OtherClient() : x (juce::X11Symbols::getInstance()), display (x->xOpenDisplay (nullptr)) {}
-    ~OtherClient()
-    {
-        if (display != nullptr)
-            x->xCloseDisplay (display);
-    }
-    OtherClient (const OtherClient&) = delete;
-    OtherClient& operator= (const OtherClient&) = delete;
-
-    bool isOpen() const { return display != nullptr; }
-
-    // A press and release of `sym` at the window of `peer`. Back from here,
-    // the server has handled both and sent them on to the window's client.
-    void sendKey (juce::ComponentPeer& peer, KeySym sym)
-    {
-        const auto window = (::Window) (juce::pointer_sized_uint) peer.getNativeHandle();
-        XEvent event {};
-        event.xkey.display = display;
-        event.xkey.window = window;
-        event.xkey.root = x->xDefaultRootWindow (display);
-        event.xkey.same_screen = True;
-        event.xkey.keycode = x->xKeysymToKeycode (display, sym);
-        event.xkey.time = ++time;
-        event.xkey.type = kKeyPressEvent;
-        x->xSendEvent (display, window, False, KeyPressMask, &event);
-        event.xkey.type = KeyRelease;
-        x->xSendEvent (display, window, False, KeyReleaseMask, &event);
-        x->xSync (display, False);
-    }
-
-private:
-    juce::X11Symbols* x;
-    ::Display* display;
-    Time time = 1;
-};
 
 struct KeyProbe : juce::KeyListener
 {
@@ -138,7 +98,7 @@ struct IdleEditorEvents : ::testing::Test
     std::unique_ptr<editortest::ProbeEditor> editor = std::make_unique<editortest::ProbeEditor> (processor);
     std::vector<Paint> paints;
     double lastPaintAt = 0.0;
-    OtherClient client;
+    windowtest::OtherXClient client;
     AppWindow window;
 };
 
