@@ -134,9 +134,17 @@ TEST_F (IdleEditorEvents, TheAreaOfAClosedDialogIsDrawnAgainWithin100Ms)
         ASSERT_FALSE (area.isEmpty());
         ASSERT_TRUE (waitUntilIdle());
 
+        // Timed from the moment the dialog goes, which can be in the middle
+        // of a turn of the message loop.
+        struct Closing : juce::ComponentListener
+        {
+            void componentBeingDeleted (juce::Component&) override { at = nowMs(); }
+            double at = -1.0;
+        } closing;
+        dialog->addComponentListener (&closing);
         client.sendKey (*dialog->getPeer(), round % 2 == 0 ? XK_Escape : XK_Return);
         ASSERT_TRUE (windowtest::runUntil ([&dialog] { return dialog == nullptr; }, 5000)) << "the key closes it";
-        const double closedAt = nowMs();
+        const double closedAt = closing.at;
         windowtest::runUntil ([&] { return firstPaintOver (area, closedAt) >= 0.0; }, 1000);
         const double drawnAt = firstPaintOver (area, closedAt);
         waited.push_back (drawnAt < 0.0 ? -1.0 : drawnAt - closedAt);
