@@ -1,6 +1,7 @@
-// The editor's 60 Hz tick and its resync: the MIDI activity LED, the MIDI
-// enable mirror, the MTS-ESP status, the feedback LED threshold, modulation
-// mode and solo after a resync, and two windows that don't share their LEDs.
+// The editor's 60 Hz tick, the clock that the display's refresh drives, and
+// its resync: the MIDI activity LED, the MIDI enable mirror, the MTS-ESP
+// status, the feedback LED threshold, modulation mode and solo after a resync,
+// and two windows that don't share their LEDs.
 #include <gtest/gtest.h>
 
 #include "processor/MtsEspClient.h"
@@ -391,4 +392,51 @@ TEST (EditorRefreshTwoWindows, EachLedFollowsItsOwnProcessor)
     }
     EXPECT_EQ (ea->repaintsOf (ea->contentPane), 2) << "two more lit ticks, then dark";
     EXPECT_EQ (eb->repaintsOf (eb->contentPane), 0);
+}
+
+namespace
+{
+struct TickCountingEditor : ProbeEditor
+{
+    using ProbeEditor::ProbeEditor;
+    void timerCallback() override
+    {
+        ++ticks;
+        ProbeEditor::timerCallback();
+    }
+    int ticks = 0;
+};
+} // namespace
+
+TEST (EditorRefreshClock, TheDisplaysRefreshTicksSixtyTimesASecondAtAnyRate)
+{
+    // Refreshes on an exact grid, some of them early (the display's clock and
+    // the framework's timer disagree a little): an early one still ticks when
+    // it is due within the slack. At 60 Hz every refresh must tick; faster
+    // displays skip some, slower ones tick on every refresh.
+    struct Case
+    {
+        double hz;
+        double earlyShare;   // of the refreshes, each early by up to 2 ms
+        double ticksPerSecond;
+    };
+    const Case cases[] = { { 60.0, 0.0, 60.0 },  { 60.0, 0.5, 60.0 },  { 60.0, 1.0, 60.0 }, { 75.0, 0.5, 60.0 },
+                           { 100.0, 0.5, 60.0 }, { 144.0, 0.5, 60.0 }, { 50.0, 0.5, 50.0 } };
+
+    editortest::ScopedTempHome home;
+    WendrelixAudioProcessor processor;
+    juce::Random random (30);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.hz) + " Hz, early share " + juce::String (c.earlyShare));
+        TickCountingEditor editor (processor);
+        const double seconds = 10.0, period = 1000.0 / c.hz, start = 1.0e6;
+        for (int k = 0; k < (int) (seconds * c.hz); ++k)
+        {
+            const bool early = random.nextDouble() < c.earlyShare;
+            editor.displayRefreshed (start + k * period - (early ? 2.0 * random.nextDouble() : 0.0));
+        }
+        EXPECT_NEAR (editor.ticks / seconds, c.ticksPerSecond, 0.5);
+        processor.editorBeingDeleted (&editor);
+    }
 }

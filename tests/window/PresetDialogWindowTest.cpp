@@ -121,3 +121,53 @@ TEST (PresetDialogWindow, TypingGoesIntoTheFirstFieldWhoseTextIsSelected)
     EXPECT_EQ (result, 1);
     EXPECT_EQ (typed.joinIntoString ("|"), "Glass|Pads");
 }
+
+TEST (PresetDialogWindow, EachDialogIsAsTallAsWhatItShows)
+{
+    // Under the message's last line come the first field's label (drawn 14 px
+    // above the field), or the buttons after the framework's 20 px margin: no
+    // empty band where it kept room for a second copy of the title (34 px).
+    PresetDialogLookAndFeel style;
+    struct Case
+    {
+        const char* title;
+        const char* lastLine;
+        bool withFields;
+        float maxGap;   // from the line's baseline
+    };
+    const Case cases[] = {
+        { "Save Preset", "Enter preset name and (optional) folder path:", true, 16.0f },
+        { "Delete Preset", "This cannot be undone.", false, 24.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        auto dialog = PresetDialog::question (c.title, c.withFields ? juce::String (c.lastLine)
+                                                                    : "Are you sure you want to delete \"Glass\"?\n" + juce::String (c.lastLine),
+                                              c.withFields ? "Save" : "Delete", style);
+        if (c.withFields)
+            dialog.fields = { { "name", "My Preset", "Preset name:" }, { "category", "", "Folder:" } };
+        int result = -1;
+        auto* window = openModal (dialog, result);
+        ASSERT_NE (window, nullptr);
+
+        const auto drawn = uitest::glyphsPaintedBy (*window, false);
+        const auto lines = drawn.find (c.lastLine, style.getAlertWindowMessageFont());
+        ASSERT_EQ (lines.size(), 1u);
+        int below = window->getHeight();
+        for (auto* child : window->getChildren())
+            if (child->isVisible() && (dynamic_cast<juce::Button*> (child) != nullptr || dynamic_cast<juce::TextEditor*> (child) != nullptr))
+                below = juce::jmin (below, dynamic_cast<juce::TextEditor*> (child) != nullptr ? child->getY() - 14 : child->getY());
+        const float gap = (float) below - lines[0].y;
+        EXPECT_GE (gap, style.getAlertWindowMessageFont().getDescent()) << "nothing overlaps the message";
+        EXPECT_LE (gap, c.maxGap) << "the first field or the buttons follow right under it";
+
+        // The buttons keep their margin to the window's bottom edge.
+        const auto* button = windowtest::buttonNamed (*window, "Cancel");
+        ASSERT_NE (button, nullptr);
+        EXPECT_LE (window->getHeight() - button->getBottom(), 20);
+
+        ASSERT_TRUE (windowtest::pressInModalAlert ("Cancel"));
+    }
+}

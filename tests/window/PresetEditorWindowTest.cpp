@@ -1,7 +1,8 @@
 // The preset bar's real dialogs on a live editor: a save typed into the alert
 // window lands on disk, also when the user clicks SAVE and just types, and
 // closing the editor takes an open dialog or folder chooser with it, leaving
-// every file as it was.
+// every file as it was. The save dialog takes the keyboard also when the
+// focus is kept in the editor, as some window managers keep it.
 #include <gtest/gtest.h>
 
 #include "processor/PluginProcessor.h"
@@ -73,6 +74,50 @@ TEST_F (PresetEditorWindow, ClickingSaveAndTypingANameSavesUnderThatName)
     EXPECT_TRUE (root.getChildFile ("Glass.xml").existsAsFile());
     EXPECT_EQ (old.loadFileAsString(), "<Parameters/>") << "the loaded preset is not overwritten";
     EXPECT_EQ (editor->presetNameButton.getButtonText(), "Glass");
+}
+
+TEST_F (PresetEditorWindow, TheSaveDialogTakesTheKeysWhileTheFocusIsKeptInTheEditor)
+{
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    ASSERT_TRUE (windowtest::runUntil ([this] { return editor->isShowing(); }));
+    auto* editorPeer = editor->getPeer();
+    ASSERT_NE (editorPeer, nullptr);
+
+    editortest::click (editor->saveButton);
+    ASSERT_TRUE (windowtest::runUntil ([] { auto* a = windowtest::modalAlert(); return a != nullptr && a->isShowing(); }));
+    auto* alert = windowtest::modalAlert();
+    auto* name = alert->getTextEditor ("name");
+    ASSERT_NE (name, nullptr);
+    windowtest::settle();
+
+    // The focus moves into the editor, as a window manager that keeps it
+    // there makes it, undoing the dialog's own request for it. Checked before
+    // the message loop runs again: left alone, the framework hands the focus
+    // back to the modal dialog with a request of its own.
+    auto& inEditor = editor->presetNameButton;
+    inEditor.grabKeyboardFocus();
+    ASSERT_TRUE (inEditor.hasKeyboardFocus (false));
+    ASSERT_FALSE (name->hasKeyboardFocus (false));
+
+    // Brought to the front (as when the manager raises it), the dialog asks
+    // again: the name field has the focus with its text selected.
+    alert->toFront (false);
+    EXPECT_TRUE (name->hasKeyboardFocus (false)) << "asked for again when the dialog comes to the front";
+    EXPECT_EQ (name->getHighlightedText(), "My Preset");
+
+    // Keys at the editor's window while the focus is in the editor go into
+    // the field all the same, over its selected text.
+    inEditor.grabKeyboardFocus();
+    ASSERT_TRUE (inEditor.hasKeyboardFocus (false));
+    for (auto c : juce::String ("Glass"))
+        editorPeer->handleKeyPress (juce::KeyPress (c, {}, c));
+    EXPECT_EQ (name->getText(), "Glass");
+    editorPeer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (windowtest::runUntil ([] { return windowtest::modalAlert() == nullptr; }, 5000));
+
+    EXPECT_TRUE (root.getChildFile ("Glass.xml").existsAsFile());
+    editor->removeFromDesktop();
 }
 
 TEST_F (PresetEditorWindow, ClosingTheEditorTakesItsDialogsAlong)

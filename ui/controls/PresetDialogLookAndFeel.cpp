@@ -80,6 +80,22 @@ juce::TextLayout PresetDialogLookAndFeel::messageOnly (const juce::TextLayout& l
     return message;
 }
 
+float PresetDialogLookAndFeel::titleLinesHeight (const juce::String& title)
+{
+    // Laid out as the framework lays out a window's texts, with a one-letter
+    // message: where that letter's line starts.
+    juce::AttributedString text;
+    text.append (title, getAlertWindowTitleFont());
+    text.append ("\n\nx", getAlertWindowMessageFont());
+    text.setJustification (juce::Justification::centredTop);
+    juce::TextLayout layout;
+    layout.createLayout (text, 1.0e4f);
+    if (layout.getNumLines() == 0)
+        return 0.0f;
+    const auto& message = layout.getLine (layout.getNumLines() - 1);
+    return juce::jmax (0.0f, message.lineOrigin.y - message.ascent);
+}
+
 void PresetDialogLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert,
                                             const juce::Rectangle<int>& textArea, juce::TextLayout& textLayout)
 {

@@ -34,6 +34,11 @@ public:
     // message alone, moved to the top, for a title drawn separately.
     juce::TextLayout messageOnly (const juce::TextLayout& layout, const juce::String& title);
 
+    // How far down an alert window's layout starts its message: the height
+    // of the title's lines and the blank line under them, which the window
+    // also keeps room for and this style leaves out.
+    float titleLinesHeight (const juce::String& title);
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetDialogLookAndFeel)
 };

@@ -6,6 +6,8 @@
 
 #include "ui/controls/ScreenPresence.h"
 
+#include "ui/controls/QueuedDisplayEvents.h"
+
 namespace
 {
 // Whether the native window itself is mapped with all of its ancestors.
@@ -16,11 +18,15 @@ bool nativeWindowViewable (juce::ComponentPeer& peer)
     if (display == nullptr)
         return true;
     XWindowAttributes attributes {};
-    juce::XWindowSystemUtilities::ScopedXLock lock;
-    if (juce::X11Symbols::getInstance()->xGetWindowAttributes (display, (::Window) (juce::pointer_sized_uint) peer.getNativeHandle(),
-                                                               &attributes) == 0)
-        return true;
-    return attributes.map_state == IsViewable;
+    bool answered = false;
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        answered = juce::X11Symbols::getInstance()->xGetWindowAttributes (
+                       display, (::Window) (juce::pointer_sized_uint) peer.getNativeHandle(), &attributes) != 0;
+    }
+    // Waiting for the answer read whatever else had arrived into Xlib's queue.
+    QueuedDisplayEvents::dispatchSoon();
+    return ! answered || attributes.map_state == IsViewable;
    #else
     juce::ignoreUnused (peer);
     return true;

@@ -295,6 +295,8 @@ public:
     static constexpr double kTickSlackMs = 2.0;          // a refresh this early still ticks
     static constexpr double kSlowestRefreshMs = 25.0;    // slower than this, the timer ticks
     void displayRefreshed();
+    // Seam: one refresh at `now` (milliseconds, the high-resolution counter's).
+    void displayRefreshed (double now);
     void parentHierarchyChanged() override;
     double lastRefreshAt = -1.0e9, nextTickAt = 0.0;
     unsigned tickCount = 0;

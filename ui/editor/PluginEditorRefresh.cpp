@@ -4,6 +4,7 @@
 // read here are the processor's atomics, loaded whole with relaxed ordering.
 #include "ui/editor/PluginEditor.h"
 
+#include "ui/controls/QueuedDisplayEvents.h"
 #include "ui/controls/ScreenPresence.h"
 #include "ui/editor/EditorParamIDs.h"
 
@@ -34,7 +35,15 @@ juce::AudioParameterChoice* choiceParam (juce::AudioProcessorValueTreeState& tre
 
 void WendrelixAudioProcessorEditor::displayRefreshed()
 {
-    const double now = juce::Time::getMillisecondCounterHiRes();
+    // The framework's own questions to the display server (where the mouse is,
+    // for the tooltips) leave events in Xlib's queue too; looking once per
+    // refresh hands them on within a frame, with no wake-up of its own.
+    QueuedDisplayEvents::dispatchSoon();
+    displayRefreshed (juce::Time::getMillisecondCounterHiRes());
+}
+
+void WendrelixAudioProcessorEditor::displayRefreshed (double now)
+{
     const double sincePrevious = now - lastRefreshAt;
     lastRefreshAt = now;
     if (isTimerRunning())

@@ -51,6 +51,30 @@ public:
             field->grabKeyboardFocus();
     }
 
+    // The framework keeps room for the title above the message and again
+    // for the message's first lines, which the style leaves out: what lies
+    // below the message moves up by that much, and the window is that much
+    // shorter. Run after the framework laid the window out.
+    void fitToContent()
+    {
+        auto* style = dynamic_cast<PresetDialogLookAndFeel*> (&getLookAndFeel());
+        if (style == nullptr)
+            return;
+        const int band = juce::roundToInt (style->titleLinesHeight (getName()));
+        if (band <= 0)
+            return;
+        for (auto* child : getChildren())
+            if (dynamic_cast<juce::Button*> (child) != nullptr || dynamic_cast<juce::TextEditor*> (child) != nullptr)
+                child->setTopLeftPosition (child->getX(), child->getY() - band);
+        setBounds (getBounds().withSizeKeepingCentre (getWidth(), getHeight() - band));
+    }
+
+    void lookAndFeelChanged() override
+    {
+        juce::AlertWindow::lookAndFeelChanged();
+        fitToContent();
+    }
+
     // Keys reach a modal window even while another window of the process
     // keeps the system's focus; those that are no button's shortcut are typing.
     bool keyPressed (const juce::KeyPress& key) override
@@ -116,6 +140,7 @@ std::unique_ptr<juce::AlertWindow> PresetDialog::createWindow (juce::Component* 
     for (const auto& button : buttons)
         window->addButton (button.text, button.result, button.key);
     window->takeFirstFieldFirst();
+    window->fitToContent();
     return window;
 }
 
