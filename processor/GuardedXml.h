@@ -35,8 +35,11 @@ struct GuardedXml
     static constexpr int kMaxDepth = 32;
 
     // A full state is about 13 KB, and the longest path a file system allows
-    // adds 4 KB; a host chunk's text above this is no state of ours. At this
-    // size even the worst text for the parser takes well under a second.
+    // adds 4 KB; a host chunk's text above this is no state of ours. The
+    // framework's parser is not linear in everything (a value of character
+    // references is built a character at a time, new names go into a sorted
+    // pool); at this size the worst found takes about a second, four times
+    // the size sixteen times that.
     static constexpr size_t kMaxChunkTextBytes = 1024 * 1024;
 
     // The framing of a state chunk around its text: magic, byte count, and
