@@ -31,6 +31,11 @@ void setParam (WendrelixAudioProcessor& proc, const char* id, float value)
     p->setValueNotifyingHost (p->convertTo0to1 (value));
 }
 
+// A preset path with everything the writer escapes (quotes, markup, a
+// control character, a line break, letters beyond ASCII written as character
+// references): what it writes, the guarded reader must take back.
+const juce::String kOddPresetPath (juce::CharPointer_UTF8 ("/tmp/presets/Pads/Gl\xc3\xa4ss \"1\" <&>'\x01\n\xf0\x9f\x98\x80.xml"));
+
 // A processor whose every view-state member differs from the defaults.
 void scribble (WendrelixAudioProcessor& proc)
 {
@@ -42,7 +47,7 @@ void scribble (WendrelixAudioProcessor& proc)
     }
     proc.soloedHead = 3;
     proc.modFineGlobal = true;
-    proc.lastPresetPath = "/tmp/presets/Pads/Glass.xml";
+    proc.lastPresetPath = kOddPresetPath;
     setParam (proc, "mix", 0.25f);
     setParam (proc, "bpfFreq_3", 1000.0f);
     setParam (proc, "midiMode", 2.0f);
@@ -87,7 +92,7 @@ TEST (StateChunk, EverythingComesBack)
     EXPECT_EQ (snapshot (a), snapshot (b));
     EXPECT_FLOAT_EQ (raw (b, "mix"), 0.25f);
     EXPECT_EQ (b.headTab[4].load(), 5);
-    EXPECT_EQ (b.lastPresetPath, "/tmp/presets/Pads/Glass.xml");
+    EXPECT_EQ (b.lastPresetPath, kOddPresetPath);
     EXPECT_TRUE (b.transportResetRequested.load());
 
     // Framing: magic, byte count, text, terminating zero.
