@@ -53,7 +53,7 @@ bool ParameterTreeReader::parseFiniteNumber (const juce::String& text, double& v
 }
 
 juce::ValueTree ParameterTreeReader::read (const juce::XmlElement& root, juce::AudioProcessorValueTreeState& apvts,
-                                           Unnamed unnamed, bool keepRootAttributes)
+                                           Unnamed unnamed, const juce::Array<juce::Identifier>& rootAttributes)
 {
     const auto& params = apvts.processor.getParameters();
 
@@ -85,9 +85,9 @@ juce::ValueTree ParameterTreeReader::read (const juce::XmlElement& root, juce::A
     }
 
     juce::ValueTree tree (apvts.state.getType());
-    if (keepRootAttributes)
-        for (int i = 0; i < root.getNumAttributes(); ++i)
-            tree.setProperty (root.getAttributeName (i), root.getAttributeValue (i), nullptr);
+    for (const auto& name : rootAttributes)
+        if (root.hasAttribute (name.toString()))
+            tree.setProperty (name, root.getStringAttribute (name), nullptr);
 
     for (const int index : firstSeen)
         tree.appendChild (paramChild (slots[(size_t) index].param->paramID, slots[(size_t) index].value), nullptr);

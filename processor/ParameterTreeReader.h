@@ -4,7 +4,7 @@
 // each with a finite value inside the parameter's range. Children with another
 // tag, an id that names no parameter or a value that isn't a finite number are
 // dropped; of two readable children with the same id the later one counts.
-// Message thread; linear in the number of children.
+// Message thread; linear in the number of children and of root attributes.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -19,10 +19,12 @@ struct ParameterTreeReader
         takeDefault  // a preset sets every parameter
     };
 
-    // The tree to hand to `replaceState`: of the state's own type, with the
-    // root's attributes as properties when `keepRootAttributes` is set.
+    // The tree to hand to `replaceState`: of the state's own type, with those
+    // of the root's attributes that `rootAttributes` names as properties (the
+    // first of two with one name, as the element's readers see it). Any others
+    // are dropped: they would ride along into every state written after.
     static juce::ValueTree read (const juce::XmlElement& root, juce::AudioProcessorValueTreeState& apvts,
-                                 Unnamed unnamed, bool keepRootAttributes);
+                                 Unnamed unnamed, const juce::Array<juce::Identifier>& rootAttributes);
 
     // The whole text (spaces around it aside) as a finite decimal number:
     // "0.5", "-20", "1e-05"; not "nan", "inf", "0.5abc", "1e999" or "".

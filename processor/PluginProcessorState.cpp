@@ -1,6 +1,44 @@
 #include "processor/PluginProcessor.h"
 
+#include "processor/GuardedXml.h"
 #include "processor/ParameterTreeReader.h"
+
+namespace
+{
+// The root attributes the state carries, in the order they are written. A
+// restored chunk keeps these and no others.
+const juce::Array<juce::Identifier>& stateRootAttributes()
+{
+    static const auto names = [] {
+        juce::Array<juce::Identifier> list;
+        const auto perHead = [&list] (const char* prefix) {
+            for (int k = 0; k < kNumHeads; ++k)
+                list.add (juce::String (prefix) + juce::String (k));
+        };
+        perHead ("headTab");
+        list.add ("soloedHead");
+        perHead ("savedEnabled");
+        list.add ("modFineGlobal");
+        perHead ("modFineHead");
+        list.add ("lastPresetPath");
+        return list;
+    }();
+    return names;
+}
+
+// The same as plain strings: looking a foreign name up must not make it an
+// identifier.
+const juce::StringArray& stateRootAttributeNames()
+{
+    static const auto names = [] {
+        juce::StringArray list;
+        for (const auto& name : stateRootAttributes())
+            list.add (name.toString());
+        return list;
+    }();
+    return names;
+}
+} // namespace
 
 void WendrelixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
@@ -25,13 +63,20 @@ void WendrelixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void WendrelixAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    // A project comes from anyone who shares it: the chunk is read through
+    // the guarded parser, and one it refuses changes nothing.
+    const auto parsed = GuardedXml::parseChunk (data, sizeInBytes, [] (const juce::String& name) {
+        return stateRootAttributeNames().contains (name);
+    });
+    const auto& xml = parsed.xml;
     if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
         return;
 
     // Parameters the chunk doesn't name readably keep their values; the
-    // chunk's root attributes ride along, so a later chunk writes them again.
-    apvts.replaceState (ParameterTreeReader::read (*xml, apvts, ParameterTreeReader::Unnamed::keepCurrent, true));
+    // state's own root attributes ride along, so a later chunk writes them
+    // again, and foreign ones are dropped.
+    apvts.replaceState (ParameterTreeReader::read (*xml, apvts, ParameterTreeReader::Unnamed::keepCurrent,
+                                                   stateRootAttributes()));
 
     for (int k = 0; k < kNumHeads; ++k)
         headTab[k].store (juce::jlimit (0, 5, xml->getIntAttribute ("headTab" + juce::String (k), 0)), std::memory_order_relaxed);

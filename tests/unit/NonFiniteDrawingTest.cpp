@@ -7,6 +7,7 @@
 
 #include "support/EditorTestHelpers.h"
 #include "support/TempHome.h"
+#include "support/Watchdog.h"
 #include "ui/controls/EQCurveDisplay.h"
 #include "ui/controls/FeedbackLedComponent.h"
 #include "ui/controls/KnobValueOverlay.h"
@@ -23,44 +24,10 @@
 
 namespace
 {
+using uitest::Watchdog;
+
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-
-// Ends the process when the scope isn't left in time: a renderer handed NaN
-// spins for ever, and a test that never returns says nothing.
-class Watchdog
-{
-public:
-    Watchdog (juce::String whatRuns, int seconds) : what (std::move (whatRuns))
-    {
-        thread = std::thread ([this, seconds] {
-            std::unique_lock<std::mutex> lock (mutex);
-            if (! done.wait_for (lock, std::chrono::seconds (seconds), [this] { return finished; }))
-            {
-                std::fprintf (stderr, "\nHUNG: %s did not return within %d s\n", what.toRawUTF8(), seconds);
-                std::fflush (stderr);
-                std::_Exit (3);
-            }
-        });
-    }
-
-    ~Watchdog()
-    {
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            finished = true;
-        }
-        done.notify_one();
-        thread.join();
-    }
-
-private:
-    juce::String what;
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    std::thread thread;
-};
 
 // A knob at the right edge of its window, showing its value in a bubble.
 struct BubbleWindow : juce::Component

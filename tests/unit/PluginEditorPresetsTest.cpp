@@ -7,9 +7,10 @@
 
 #include "processor/PluginProcessor.h"
 #include "support/EditorTestHelpers.h"
-#include "support/HangGuard.h"
 #include "support/RawNames.h"
+#include "support/HostileXml.h"
 #include "support/TempHome.h"
+#include "support/Watchdog.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/editor/PresetSettings.h"
 
@@ -267,6 +268,78 @@ TEST_F (PresetEditor, StepsPassEntriesThatCanNotBeLoaded)
     EXPECT_TRUE (editor->lastDialog().message.contains ("too large")) << editor->lastDialog().message;
 }
 
+TEST_F (PresetEditor, HostileFilesAreRefusedWithTheirReasonAndNeverHang)
+{
+    // A preset pack unpacked from someone else's archive. Chosen in the menu,
+    // a refused file says why and stays out; the ">" arrow passes it by
+    // quietly. Neither ever hangs, and nothing outside the folder is read.
+    root.createDirectory();
+    const auto a = root.getChildFile ("a.xml");
+    a.replaceWithText (presetWithMix (0.5f));
+    const auto p = root.getChildFile ("p.xml");
+    processor.lastPresetPath = a.getFullPathName();
+    open();
+
+    for (const auto& c : hostile::cases (home.dir ("elsewhere")))
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (hostile::make (c, p, false));
+        for (const bool byArrow : { false, true })
+        {
+            SCOPED_TRACE (byArrow ? "the > arrow" : "the menu");
+            editortest::click (editor->presetNameButton);
+            editor->menuAnswer (1000);
+            ASSERT_EQ (shownName(), "a");
+            ASSERT_FLOAT_EQ (mix(), 0.5f);
+            const auto dialogsBefore = editor->dialogs.size();
+            {
+                uitest::Watchdog watchdog ("loading " + c.what, 20);
+                uitest::AddressSpaceCap cap ((size_t) 2 << 30);
+                if (byArrow)
+                {
+                    editortest::click (editor->presetNextButton);
+                }
+                else
+                {
+                    editortest::click (editor->presetNameButton);
+                    editor->menuAnswer (1001);
+                }
+            }
+
+            if (c.notice == nullptr)
+            {
+                EXPECT_EQ (shownName(), "p");
+                EXPECT_FLOAT_EQ (mix(), hostile::kLoadedMix);
+                EXPECT_EQ (editor->dialogs.size(), dialogsBefore);
+                continue;
+            }
+            if (*c.notice == 0)
+            {
+                // Read, but no preset: the file becomes current and nothing changes.
+                EXPECT_EQ (shownName(), "p");
+                EXPECT_FLOAT_EQ (mix(), 0.5f);
+                EXPECT_EQ (editor->dialogs.size(), dialogsBefore);
+                continue;
+            }
+            // Refused: not current, nothing changed (the arrow went on to a).
+            EXPECT_EQ (shownName(), "a");
+            EXPECT_FLOAT_EQ (mix(), 0.5f);
+            EXPECT_EQ (processor.lastPresetPath, a.getFullPathName());
+            if (byArrow)
+            {
+                EXPECT_EQ (editor->dialogs.size(), dialogsBefore);
+            }
+            else
+            {
+                ASSERT_EQ (editor->dialogs.size(), dialogsBefore + 1);
+                EXPECT_EQ (editor->lastDialog().title, "Load Preset");
+                EXPECT_TRUE (editor->lastDialog().message.startsWith ("\"p\" ")) << editor->lastDialog().message;
+                EXPECT_TRUE (editor->lastDialog().message.contains (c.notice)) << editor->lastDialog().message;
+            }
+        }
+    }
+}
+
 TEST_F (PresetEditor, AFolderTooLargeToListOpensItsMenuWithinTheBudget)
 {
     makeExampleFolder();
@@ -511,7 +584,7 @@ TEST_F (PresetEditor, NamesThatAreNotUtf8AreLeftOutAndTheRestWorkInFull)
         rawnames::make (root, name, content);
     const auto held = replacementCharacters (3) + "pad"; // the name with a surrogate, drawn
 
-    testsupport::HangGuard guard ("the preset bar on names that are not UTF-8", std::chrono::seconds (20));
+    uitest::Watchdog guard ("the preset bar on names that are not UTF-8", 20);
     open();
 
     // Listed: what the framework holds, and a line for the two it can't.
@@ -562,7 +635,7 @@ TEST_F (PresetEditor, AFolderOrStoredPresetTheFrameworkCanNotHoldIsNotTaken)
 {
     rawnames::make (home.folder(), "Kl\xe4nge/p.xml", presetWithMix (0.2f).toStdString());
     rawnames::make (root, "Pr\xe4set.xml", presetWithMix (0.2f).toStdString());
-    testsupport::HangGuard guard ("choosing a folder that is not UTF-8", std::chrono::seconds (20));
+    uitest::Watchdog guard ("choosing a folder that is not UTF-8", 20);
 
     // A project naming such a preset: no current preset, and DEL says so.
     processor.lastPresetPath = rawnames::asListed (root, "Pr\xe4set.xml").getFullPathName();

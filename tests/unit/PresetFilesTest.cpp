@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "processor/PluginProcessor.h"
-#include "support/HangGuard.h"
+#include "support/Watchdog.h"
 #include "support/RawNames.h"
 #include "support/TempHome.h"
 #include "support/UiTestHelpers.h"
@@ -301,7 +301,7 @@ TEST_F (PresetDelete, PathsTheFrameworkCanNotHoldAreNeverInside)
     const auto named = rawnames::asListed (root, "Pr\xe4set.xml");
     const auto folder = rawnames::asListed (home.folder(), "Fold\xe9r");
 
-    testsupport::HangGuard guard ("preset file checks on names that are not UTF-8", std::chrono::seconds (10));
+    uitest::Watchdog guard ("preset file checks on names that are not UTF-8", 10);
     struct Case { const char* what; juce::File file, folder; };
     const Case cases[] = {
         { "a preset in such a category", inCategory, root },

@@ -2,7 +2,7 @@
 // and a scan that stays bounded with links pointing back up the tree.
 #include <gtest/gtest.h>
 
-#include "support/HangGuard.h"
+#include "support/Watchdog.h"
 #include "support/RawNames.h"
 #include "support/TempHome.h"
 #include "ui/editor/PresetTree.h"
@@ -197,7 +197,7 @@ TEST (PresetTree, NamesTheFrameworkCanNotHoldAreLeftOutAndCounted)
 
     PresetTree tree;
     {
-        testsupport::HangGuard guard ("scanning names that are not UTF-8", std::chrono::seconds (10));
+        uitest::Watchdog guard ("scanning names that are not UTF-8", 10);
         tree = PresetTree::scan (root);
     }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "processor/PluginProcessor.h"
+#include "support/HostileXml.h"
+#include "support/TempHome.h"
+#include "support/Watchdog.h"
 
 namespace
 {
@@ -28,6 +31,11 @@ void setParam (WendrelixAudioProcessor& proc, const char* id, float value)
     p->setValueNotifyingHost (p->convertTo0to1 (value));
 }
 
+// A preset path with everything the writer escapes (quotes, markup, a
+// control character, a line break, letters beyond ASCII written as character
+// references): what it writes, the guarded reader must take back.
+const juce::String kOddPresetPath (juce::CharPointer_UTF8 ("/tmp/presets/Pads/Gl\xc3\xa4ss \"1\" <&>'\x01\n\xf0\x9f\x98\x80.xml"));
+
 // A processor whose every view-state member differs from the defaults.
 void scribble (WendrelixAudioProcessor& proc)
 {
@@ -39,7 +47,7 @@ void scribble (WendrelixAudioProcessor& proc)
     }
     proc.soloedHead = 3;
     proc.modFineGlobal = true;
-    proc.lastPresetPath = "/tmp/presets/Pads/Glass.xml";
+    proc.lastPresetPath = kOddPresetPath;
     setParam (proc, "mix", 0.25f);
     setParam (proc, "bpfFreq_3", 1000.0f);
     setParam (proc, "midiMode", 2.0f);
@@ -84,7 +92,7 @@ TEST (StateChunk, EverythingComesBack)
     EXPECT_EQ (snapshot (a), snapshot (b));
     EXPECT_FLOAT_EQ (raw (b, "mix"), 0.25f);
     EXPECT_EQ (b.headTab[4].load(), 5);
-    EXPECT_EQ (b.lastPresetPath, "/tmp/presets/Pads/Glass.xml");
+    EXPECT_EQ (b.lastPresetPath, kOddPresetPath);
     EXPECT_TRUE (b.transportResetRequested.load());
 
     // Framing: magic, byte count, text, terminating zero.
@@ -333,5 +341,54 @@ TEST (StateChunk, MutatedChunksLeaveEveryParameterFiniteAndInRange)
         restore (next, written);
         expectFiniteAndInRange (next);
         EXPECT_EQ (snapshot (next), snapshot (proc));
+    }
+}
+
+TEST (StateChunk, HostileChunksChangeNothingAndNeverHang)
+{
+    // A project file comes from anyone who shares it. What the guard lets
+    // through (foreign attributes by the hundred thousand, character
+    // references) loads and saves in linear time and keeps none of the
+    // foreign attributes; the rest changes nothing at all.
+    uitest::TempHome home;
+    WendrelixAudioProcessor proc;
+    for (const auto& c : hostile::cases (home.dir ("elsewhere")))
+    {
+        if (c.kind != hostile::Kind::document)
+            continue; // a chunk is no file
+        SCOPED_TRACE (c.what);
+        scribble (proc);
+        const auto before = snapshot (proc);
+        const auto block = hostile::chunk (c.document);
+
+        double loadMs = 0.0, saveMs = 0.0;
+        juce::MemoryBlock written;
+        {
+            uitest::Watchdog watchdog ("restoring a chunk with " + c.what, 20);
+            uitest::AddressSpaceCap cap ((size_t) 2 << 30);
+            auto started = juce::Time::getMillisecondCounterHiRes();
+            restore (proc, block);
+            loadMs = juce::Time::getMillisecondCounterHiRes() - started;
+            started = juce::Time::getMillisecondCounterHiRes();
+            proc.getStateInformation (written);
+            saveMs = juce::Time::getMillisecondCounterHiRes() - started;
+        }
+
+        if (c.notice != nullptr)
+        {
+            EXPECT_EQ (snapshot (proc), before);
+            continue;
+        }
+        EXPECT_FLOAT_EQ (raw (proc, "mix"), hostile::kLoadedMix);
+        // Tens of milliseconds here; keeping every attribute took seconds.
+        EXPECT_LT (loadMs, 1000.0);
+        EXPECT_LT (saveMs, 1000.0);
+
+        auto xml = juce::AudioProcessor::getXmlFromBinary (written.getData(), (int) written.getSize());
+        ASSERT_NE (xml, nullptr);
+        EXPECT_LE (xml->getNumAttributes(), 27) << "the state's own attributes only";
+        EXPECT_FALSE (xml->hasAttribute ("a0") || xml->hasAttribute ("foreign0"));
+        EXPECT_EQ (proc.lastPresetPath, c.what == "character references" ? juce::String (juce::CharPointer_UTF8 ("/p/caf\xc3\xa9/&.xml"))
+                                                                         : juce::String());
     }
 }

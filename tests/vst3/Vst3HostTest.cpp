@@ -4,6 +4,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "support/HostileXml.h"
+#include "support/Watchdog.h"
+
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -244,4 +247,38 @@ TEST (Vst3Bundle, NanFromTheHostForOneBlockChangesNothing)
     ASSERT_GT (expected, 0.01);
     ASSERT_GE (got, 0.0) << "a sample is not finite";
     EXPECT_LT (std::abs (20.0 * std::log10 (std::max (got, 1.0e-9) / expected)), 6.0) << got << " against " << expected;
+}
+
+TEST (Vst3Bundle, AProjectWithAHostileStateLeavesThePluginAsItWas)
+{
+    // A shared project whose saved plug-in state would bring the parser down:
+    // the host hands it over as the component's state, as on opening the
+    // project, and the plug-in stays as it was.
+    auto plugin = loadPlugin (48000.0, 128);
+    ASSERT_NE (plugin, nullptr);
+    auto* mix = findParam (*plugin, "Mix");
+    mix->setValueNotifyingHost (0.25f);
+
+    const auto elsewhere = juce::File::createTempFile ("hostile");
+    for (const auto& c : hostile::cases (elsewhere))
+    {
+        if (c.what != "a self-referencing entity" && c.what != "30,000 nested elements")
+            continue;
+        SCOPED_TRACE (c.what);
+
+        // The host's own record of the project: the component's state in base64.
+        juce::XmlElement project ("VST3PluginState");
+        project.createNewChildElement ("IComponent")->addTextElement (hostile::chunk (c.document).toBase64Encoding());
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (project, block);
+        {
+            uitest::Watchdog watchdog ("restoring a project with " + c.what, 20);
+            plugin->setStateInformation (block.getData(), (int) block.getSize());
+        }
+        EXPECT_NEAR (mix->getValue(), 0.25f, 1e-4f);
+    }
+    elsewhere.deleteRecursively();
+
+    plugin->prepareToPlay (48000.0, 128);
+    EXPECT_GE (runTone (*plugin, 8), 0.0) << "a sample is not finite";
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "processor/GuardedXml.h"
 #include "processor/PluginProcessor.h"
 #include "ui/controls/DiskVisualizer.h"
 #include "ui/controls/FeedbackLedComponent.h"
@@ -120,8 +121,10 @@ public:
     void onPresetMenuResult (int itemId, const juce::Array<juce::File>& list);
     void collectPresetFiles (juce::Array<juce::File>& list, const juce::File& folder) const;
     void stepPreset (int delta);
-    // False, changing nothing, for a file that is gone or too large to read.
-    bool loadPreset (const juce::File& file);
+    // False, changing nothing, for a file that is gone or refused as no
+    // preset could be (not a regular file, too large, a declaration, too
+    // deep); `why` then says which.
+    bool loadPreset (const juce::File& file, XmlRefusal* why = nullptr);
     void savePresetAs();
     void onSaveDialogResult (int result, const juce::String& typedName, const juce::String& typedCategory);
     void deleteCurrentPreset();

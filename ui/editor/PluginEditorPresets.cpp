@@ -12,6 +12,24 @@
 namespace
 {
 const juce::String kNoPresetText ("-- Presets --");
+
+// Why a chosen file was refused, in words for the notice ("\"name\" " + this
+// + " and was not loaded."); empty when there is nothing to say.
+juce::String refusalReason (XmlRefusal why)
+{
+    switch (why)
+    {
+        case XmlRefusal::notRegularFile: return "is not a regular file (perhaps a pipe or a device)";
+        case XmlRefusal::tooLarge:       return "is too large to be a preset";
+        case XmlRefusal::declaration:    return "holds a document type or entity declaration, which no preset has,";
+        case XmlRefusal::tooDeep:        return "is nested too deeply to be a preset";
+        case XmlRefusal::none:
+        case XmlRefusal::missing:
+        case XmlRefusal::unreadable:
+        case XmlRefusal::malformed:      break;
+    }
+    return {};
+}
 } // namespace
 
 void WendrelixAudioProcessorEditor::setUpPresetBrowser()
@@ -82,13 +100,14 @@ void WendrelixAudioProcessorEditor::showPresetMenu()
 void WendrelixAudioProcessorEditor::onPresetMenuResult (int itemId, const juce::Array<juce::File>& list)
 {
     const auto file = PresetTree::presetForMenuResult (list, itemId);
-    if (file == juce::File() || loadPreset (file))
+    auto why = XmlRefusal::none;
+    if (file == juce::File() || loadPreset (file, &why))
         return;
 
-    if (PresetFiles::isTooLarge (file))
+    if (const auto reason = refusalReason (why); reason.isNotEmpty())
         showPresetDialog (PresetDialog::notice ("Load Preset",
-                                                "\"" + file.getFileNameWithoutExtension()
-                                                    + "\" is too large to be a preset and was not loaded.",
+                                                "\"" + file.getFileNameWithoutExtension() + "\" " + reason
+                                                    + " and was not loaded.",
                                                 presetDialogLnf),
                           [] (int, const juce::StringArray&) {});
 }
@@ -98,7 +117,7 @@ void WendrelixAudioProcessorEditor::stepPreset (int delta)
     juce::Array<juce::File> list;
     collectPresetFiles (list, presetFolder);
 
-    // An entry that can't be loaded (gone since the scan, too large) is
+    // An entry that can't be loaded (gone since the scan, refused) is
     // passed over, so the buttons never stay on one preset. A current preset
     // missing from the list steps from where it would sit.
     auto from = currentPresetFile;
@@ -111,14 +130,19 @@ void WendrelixAudioProcessorEditor::stepPreset (int delta)
     }
 }
 
-bool WendrelixAudioProcessorEditor::loadPreset (const juce::File& file)
+bool WendrelixAudioProcessorEditor::loadPreset (const juce::File& file, XmlRefusal* why)
 {
-    if (! file.existsAsFile() || PresetFiles::isTooLarge (file))
+    auto refusal = XmlRefusal::none;
+    PresetFiles::load (processorRef.apvts, file, &refusal);
+    if (why != nullptr)
+        *why = refusal;
+
+    // A file that is gone, or refused as no preset could be, never becomes
+    // current. One that merely doesn't parse changes no parameter but still
+    // becomes the current preset, so stepping goes on from it.
+    if (refusal == XmlRefusal::missing || GuardedXml::isHostile (refusal))
         return false;
 
-    // A file that doesn't parse changes no parameter but still becomes the
-    // current preset, so stepping goes on from it.
-    PresetFiles::load (processorRef.apvts, file);
     resyncUIFromAPVTS();
     showCurrentPreset (file);
     processorRef.lastPresetPath = file.getFullPathName();

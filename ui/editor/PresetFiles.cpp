@@ -2,6 +2,7 @@
 // Message thread.
 #include "ui/editor/PresetFiles.h"
 
+#include "processor/GuardedXml.h"
 #include "processor/ParameterTreeReader.h"
 #include "ui/editor/PresetNames.h"
 
@@ -50,23 +51,21 @@ juce::File PresetFiles::presetFromStoredPath (const juce::String& path, const ju
     return isPresetInFolder (file, folder) ? file : juce::File();
 }
 
-bool PresetFiles::isTooLarge (const juce::File& file)
+bool PresetFiles::load (juce::AudioProcessorValueTreeState& apvts, const juce::File& file, XmlRefusal* why)
 {
-    return file.getSize() > kMaxPresetBytes;
-}
+    // Preset packs come out of other people's archives: only a regular file,
+    // read without blocking and up to the limit, and only a plain document.
+    // Root attributes mean nothing in a preset and would otherwise ride along
+    // into the host state: none is kept.
+    const auto parsed = GuardedXml::parseFile (file, (size_t) kMaxPresetBytes, [] (const juce::String&) { return false; });
+    if (why != nullptr)
+        *why = parsed.refusal;
 
-bool PresetFiles::load (juce::AudioProcessorValueTreeState& apvts, const juce::File& file)
-{
-    if (! file.existsAsFile() || isTooLarge (file))
-        return false;
-
-    auto xml = juce::parseXML (file);
+    const auto& xml = parsed.xml;
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return false;
 
-    // Root attributes mean nothing in a preset and would otherwise ride along
-    // into the host state.
-    apvts.replaceState (ParameterTreeReader::read (*xml, apvts, ParameterTreeReader::Unnamed::takeDefault, false));
+    apvts.replaceState (ParameterTreeReader::read (*xml, apvts, ParameterTreeReader::Unnamed::takeDefault, {}));
     return true;
 }
 

@@ -6,6 +6,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "processor/GuardedXml.h"
+
 struct PresetFiles
 {
     PresetFiles() = delete;
@@ -21,14 +23,14 @@ struct PresetFiles
     // 329 parameters take about 25 KB; a file above this is no preset of ours
     // and is not read.
     static constexpr juce::int64 kMaxPresetBytes = 1024 * 1024;
-    static bool isTooLarge (const juce::File&);
 
     // Replaces every parameter with the file's values; parameters it doesn't
     // name readably (another tag, an unknown id, a value that isn't a finite
     // number) take their defaults, and of two children with the same id the
     // later one counts. Returns false, changing nothing, when the file is
-    // missing, too large, doesn't parse or holds another tree.
-    static bool load (juce::AudioProcessorValueTreeState&, const juce::File&);
+    // missing, refused (see GuardedXml), doesn't parse or holds another tree;
+    // `why` then tells a refused file from one that was read.
+    static bool load (juce::AudioProcessorValueTreeState&, const juce::File&, XmlRefusal* why = nullptr);
 
     // The preset's document: the state's root with its "PARAM" children only
     // (no view state or paths of a restored host state).
