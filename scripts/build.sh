@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (Release). Extra arguments name targets.
+# CARROVANE_WERROR=ON makes a warning in our own sources fail the build (CI
+# does this); the setting stays in build/ until changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -7,7 +9,7 @@ cd "$(dirname "$0")/.."
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-time_macros}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd .. && pwd)}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release ${CARROVANE_WERROR:+-DCARROVANE_WERROR=$CARROVANE_WERROR}
 if [ $# -gt 0 ]; then
     for t in "$@"; do cmake --build build -j"$(nproc)" --target "$t"; done
 else

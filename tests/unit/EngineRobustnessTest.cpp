@@ -61,7 +61,9 @@ TEST (EngineRobustness, BlockSizesRatesAndChannelCountsGiveFiniteLimitedOutput)
         const auto out = run (proc, (int) (c.rate * 0.5), c.block, noise (1.5f, 3), c.channels);
         EXPECT_TRUE (allFiniteWithin (out, kCeiling)) << c.rate << " Hz, block " << c.block;
         if (c.channels == 1)
+        {
             EXPECT_TRUE (std::all_of (out.right.begin(), out.right.end(), [] (float x) { return x == 0.0f; }));
+        }
     }
 }
 
@@ -94,7 +96,9 @@ TEST (EngineRobustness, RandomParameterChangesEveryBlockStayFiniteAndUnderTheCei
                     const float x = buffer.getSample (c, i);
                     ASSERT_TRUE (std::isfinite (x)) << "rate " << rate << " block " << block;
                     if (limiterOn)
+                    {
                         ASSERT_LE (std::abs (x), kCeiling) << "rate " << rate << " block " << block;
+                    }
                 }
         }
     }
@@ -340,9 +344,11 @@ TEST (EngineRobustness, EveryParameterNanForOneBlockLeavesTheSoundIntact)
         const auto together = afterNanBlock (patch, all, writeLikeAHost);
         EXPECT_TRUE (soundIntact (together, reference));
         if (! soundIntact (together, reference))
+        {
             for (const int i : all)
                 EXPECT_TRUE (soundIntact (afterNanBlock (patch, { i }, writeLikeAHost), reference))
                     << names.getParameters()[i]->getName (100);
+        }
     }
 }
 
