@@ -221,16 +221,18 @@ double rmsOf (const std::vector<float>& x, size_t from)
 constexpr int kWarmUp = (int) kRate / 4;
 constexpr int kSecond = (int) kRate;
 
+// Each channel scored on its own: a heal that left one side's resonator
+// broken silences that side for good while the other plays on.
 struct Outcome
 {
     bool finite = true;
-    double rms = 0.0;
+    double rms[2] {};
 };
 
 Outcome outcomeOf (const Signal& s)
 {
-    return { allFiniteWithin (s, 1.0e6f), std::max (rmsOf (s.left, s.left.size() * 3 / 4),
-                                                    rmsOf (s.right, s.right.size() * 3 / 4)) };
+    return { allFiniteWithin (s, 1.0e6f),
+             { rmsOf (s.left, s.left.size() * 3 / 4), rmsOf (s.right, s.right.size() * 3 / 4) } };
 }
 
 // A processor with the patch, prepared.
@@ -260,9 +262,12 @@ Outcome referenceOutcome (const BasePatch& patch, int after = kSecond)
 {
     if (! after.finite)
         return ::testing::AssertionFailure() << "a sample is not finite";
-    const double db = 20.0 * std::log10 (std::max (after.rms, 1.0e-9) / reference.rms);
-    if (std::abs (db) > 6.0)
-        return ::testing::AssertionFailure() << "level moved by " << db << " dB";
+    for (int c = 0; c < 2; ++c)
+    {
+        const double db = 20.0 * std::log10 (std::max (after.rms[c], 1.0e-9) / reference.rms[c]);
+        if (std::abs (db) > 6.0)
+            return ::testing::AssertionFailure() << (c == 0 ? "left" : "right") << " level moved by " << db << " dB";
+    }
     return ::testing::AssertionSuccess();
 }
 
@@ -324,7 +329,7 @@ TEST (EngineRobustness, EveryParameterNanForOneBlockLeavesTheSoundIntact)
         SCOPED_TRACE (patch.name);
         const auto reference = referenceOutcome (patch);
         ASSERT_TRUE (reference.finite);
-        ASSERT_GT (reference.rms, 0.01);
+        ASSERT_GT (std::min (reference.rms[0], reference.rms[1]), 0.01);
 
         {
             auto proc = warmProcessor (patch);
@@ -367,6 +372,8 @@ TEST (EngineRobustness, NonFiniteStateHealsAtTheBlockEnd)
     {
         SCOPED_TRACE (patch.name);
         const auto reference = referenceOutcome (patch, kAfterHeal);
+        ASSERT_TRUE (reference.finite);
+        ASSERT_GT (std::min (reference.rms[0], reference.rms[1]), 0.01);
         std::vector<Outcome> outcomes (all.size());
         std::atomic<size_t> next { 0 };
         std::mutex lifecycle;
