@@ -9,7 +9,7 @@ export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-time_macros}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd .. && pwd)}"
 
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARROVANE_TSAN=ON -DCARROVANE_BUILD_BENCH=OFF
-cmake --build build-tsan -j"$(nproc)" --target carrovane_tests
+cmake --build build-tsan -j"$(bash scripts/build-jobs.sh)" --target carrovane_tests
 
 CARROVANE_RACE_SECONDS="${CARROVANE_RACE_SECONDS:-20}" TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" \
     build-tsan/tests/carrovane_tests --gtest_filter='EditorLifecycle.OpenAndCloseAHundredTimesWhileAudioRuns'

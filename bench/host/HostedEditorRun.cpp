@@ -125,8 +125,8 @@ struct HostWindow : juce::DocumentWindow
 // times at the span's ends.
 struct Span : juce::Timer
 {
-    Span (double warmUp, double measured, std::atomic<double>& audioCpu)
-        : warmUpMs (warmUp * 1000.0), endMs (1000.0 * (warmUp + measured)), audio (audioCpu)
+    Span (double warmUp, double measured, std::atomic<double>& audioThreadCpu)
+        : warmUpMs (warmUp * 1000.0), endMs (1000.0 * (warmUp + measured)), audio (audioThreadCpu)
     {
         started = juce::Time::getMillisecondCounterHiRes();
         startTimer (50);

@@ -3,7 +3,9 @@
 // another tab, head 3 soloed and MIDI playing a chord, and after opening and
 // closing it a hundred times while an audio thread plays (in the Debug build a
 // framework assertion or a leak fails that run). With CARROVANE_README_PNG set,
-// the first window is also written there (the README's picture).
+// the first window is also written there as a PNG (a picture of the editor
+// playing; the README's own is the stand-alone app's window, made by
+// scripts/screenshot-standalone.sh).
 #include "Gallery.h"
 
 #include "processor/PluginProcessor.h"

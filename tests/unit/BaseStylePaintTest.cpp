@@ -216,7 +216,9 @@ TEST (BaseStylePaint, NoteGlyphs)
             EXPECT_EQ (inkAround (image, 23, 9 + 6 * j), j < c.flags) << "flag " << j;
         // The fifth flag reaches down beside the head: probed further out, where only the dot could also be.
         if (! c.dot)
+        {
             EXPECT_EQ (inkAround (image, 27, 35), c.flags == 5);
+        }
         EXPECT_EQ (inkAround (image, 28, 33), c.dot);
         EXPECT_EQ (anyPixel (image, { 5, 0, 14, 16 }, ink), c.three);
         // The fraction text starts 24 px right of the glyph origin.

@@ -133,7 +133,9 @@ TEST (EngineLoop, FeedbackDecaysPerPassByTheAmountOverTheNormalisation)
         EXPECT_NEAR (echo2 / echo1, c.expectedRatio, 0.03f * c.expectedRatio) << c.amount << " boost " << c.boost;
         EXPECT_NEAR (echo3 / echo2, c.expectedRatio, 0.03f * c.expectedRatio) << c.amount << " boost " << c.boost;
         if (c.loopFeedback) // nothing where the echo would be without the extra line
+        {
             EXPECT_LT (peakAround (out.left, first + 24000, 400), 0.01f * echo1);
+        }
     }
 }
 

@@ -154,7 +154,9 @@ TEST (EngineMath, LoopLineRunMatchesSampleBySampleReadsOrDeclines)
         {
             const int w = (c.writeIndex + c.advance * i) % 32;
             if (read)
+            {
                 EXPECT_EQ (run[i], readLoopLineAt (line, w, c.distance)) << c.writeIndex << " " << c.distance << " " << i;
+            }
             const int p = (w - (int) c.distance + 32) % 32;
             mayDecline = mayDecline || p == 0 || (i > 0 && p != lastP + c.advance);
             lastP = p;

@@ -61,7 +61,9 @@ TEST (EngineRobustness, BlockSizesRatesAndChannelCountsGiveFiniteLimitedOutput)
         const auto out = run (proc, (int) (c.rate * 0.5), c.block, noise (1.5f, 3), c.channels);
         EXPECT_TRUE (allFiniteWithin (out, kCeiling)) << c.rate << " Hz, block " << c.block;
         if (c.channels == 1)
+        {
             EXPECT_TRUE (std::all_of (out.right.begin(), out.right.end(), [] (float x) { return x == 0.0f; }));
+        }
     }
 }
 
@@ -94,7 +96,9 @@ TEST (EngineRobustness, RandomParameterChangesEveryBlockStayFiniteAndUnderTheCei
                     const float x = buffer.getSample (c, i);
                     ASSERT_TRUE (std::isfinite (x)) << "rate " << rate << " block " << block;
                     if (limiterOn)
+                    {
                         ASSERT_LE (std::abs (x), kCeiling) << "rate " << rate << " block " << block;
+                    }
                 }
         }
     }
@@ -217,16 +221,18 @@ double rmsOf (const std::vector<float>& x, size_t from)
 constexpr int kWarmUp = (int) kRate / 4;
 constexpr int kSecond = (int) kRate;
 
+// Each channel scored on its own: a heal that left one side's resonator
+// broken silences that side for good while the other plays on.
 struct Outcome
 {
     bool finite = true;
-    double rms = 0.0;
+    double rms[2] {};
 };
 
 Outcome outcomeOf (const Signal& s)
 {
-    return { allFiniteWithin (s, 1.0e6f), std::max (rmsOf (s.left, s.left.size() * 3 / 4),
-                                                    rmsOf (s.right, s.right.size() * 3 / 4)) };
+    return { allFiniteWithin (s, 1.0e6f),
+             { rmsOf (s.left, s.left.size() * 3 / 4), rmsOf (s.right, s.right.size() * 3 / 4) } };
 }
 
 // A processor with the patch, prepared.
@@ -256,9 +262,12 @@ Outcome referenceOutcome (const BasePatch& patch, int after = kSecond)
 {
     if (! after.finite)
         return ::testing::AssertionFailure() << "a sample is not finite";
-    const double db = 20.0 * std::log10 (std::max (after.rms, 1.0e-9) / reference.rms);
-    if (std::abs (db) > 6.0)
-        return ::testing::AssertionFailure() << "level moved by " << db << " dB";
+    for (int c = 0; c < 2; ++c)
+    {
+        const double db = 20.0 * std::log10 (std::max (after.rms[c], 1.0e-9) / reference.rms[c]);
+        if (std::abs (db) > 6.0)
+            return ::testing::AssertionFailure() << (c == 0 ? "left" : "right") << " level moved by " << db << " dB";
+    }
     return ::testing::AssertionSuccess();
 }
 
@@ -320,7 +329,7 @@ TEST (EngineRobustness, EveryParameterNanForOneBlockLeavesTheSoundIntact)
         SCOPED_TRACE (patch.name);
         const auto reference = referenceOutcome (patch);
         ASSERT_TRUE (reference.finite);
-        ASSERT_GT (reference.rms, 0.01);
+        ASSERT_GT (std::min (reference.rms[0], reference.rms[1]), 0.01);
 
         {
             auto proc = warmProcessor (patch);
@@ -340,9 +349,11 @@ TEST (EngineRobustness, EveryParameterNanForOneBlockLeavesTheSoundIntact)
         const auto together = afterNanBlock (patch, all, writeLikeAHost);
         EXPECT_TRUE (soundIntact (together, reference));
         if (! soundIntact (together, reference))
+        {
             for (const int i : all)
                 EXPECT_TRUE (soundIntact (afterNanBlock (patch, { i }, writeLikeAHost), reference))
                     << names.getParameters()[i]->getName (100);
+        }
     }
 }
 
@@ -361,6 +372,8 @@ TEST (EngineRobustness, NonFiniteStateHealsAtTheBlockEnd)
     {
         SCOPED_TRACE (patch.name);
         const auto reference = referenceOutcome (patch, kAfterHeal);
+        ASSERT_TRUE (reference.finite);
+        ASSERT_GT (std::min (reference.rms[0], reference.rms[1]), 0.01);
         std::vector<Outcome> outcomes (all.size());
         std::atomic<size_t> next { 0 };
         std::mutex lifecycle;

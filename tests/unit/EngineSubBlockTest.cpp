@@ -1,6 +1,7 @@
-// What the engine publishes per sample (the disk ring, the scope ring, the
-// input level, the loop phase) must not depend on how a block is split into
-// sub-blocks: blocks of 128 against blocks of one sample.
+// What the engine plays and publishes per sample (the output, the disk ring,
+// the scope ring, the input level, the loop phase) must not depend on how a
+// block is split into sub-blocks: blocks of 128 against blocks of one sample,
+// at rates where the shortest read distance is longer and shorter than a block.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -51,78 +52,99 @@ float input (int i, int c)
     const float noise = (float) (h % 20001u) / 10000.0f - 1.0f;
     return noise * ((i / 3000) % 3 == 0 ? 0.05f : 0.7f);
 }
+
+constexpr int kChunk = 128;
+
+struct Case
+{
+    const char* name;
+    double rate;
+    float loopSpeed; // unsynced loop of 4.05 - speed seconds; < 0 keeps the synced second
+};
+
+// One processor in blocks of kChunk, one in single samples, side by side;
+// returns at the first difference.
+void playBothWays (const Case& c)
+{
+    WendrelixAudioProcessor procs[2];
+    for (auto& proc : procs)
+    {
+        setParam (proc, "feedback", 0.7f);
+        if (c.loopSpeed >= 0.0f)
+        {
+            setParam (proc, "loopSync", 0.0f);
+            setParam (proc, "loopSpeed", c.loopSpeed);
+        }
+    }
+    procs[0].prepareToPlay (c.rate, kChunk);
+    procs[1].prepareToPlay (c.rate, 1);
+
+    const int numChunks = 1500;
+    juce::MidiBuffer midi;
+    for (int chunk = 0; chunk < numChunks; ++chunk)
+    {
+        // The loop length glides, and the loop freezes for a while.
+        if (chunk == 400 && c.loopSpeed >= 0.0f)
+            for (auto& proc : procs)
+                setParam (proc, "loopSpeed", c.loopSpeed - 0.04f);
+        for (auto& proc : procs)
+            proc.freezeLoop = chunk >= 700 && chunk < 900;
+
+        juce::AudioBuffer<float> big (2, kChunk), small (2, 1);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < kChunk; ++i)
+                big.setSample (ch, i, input (chunk * kChunk + i, ch));
+        procs[0].processBlock (big, midi);
+        for (int i = 0; i < kChunk; ++i)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                small.setSample (ch, 0, input (chunk * kChunk + i, ch));
+            procs[1].processBlock (small, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                ASSERT_EQ (small.getSample (ch, 0), big.getSample (ch, i))
+                    << "chunk " << chunk << " sample " << i << " channel " << ch;
+        }
+
+        const auto a = publishedBy (procs[0]);
+        const auto b = publishedBy (procs[1]);
+        ASSERT_TRUE (sameBits (a.disk, b.disk)) << "chunk " << chunk;
+        ASSERT_EQ (a.diskDegree, b.diskDegree) << "chunk " << chunk;
+        ASSERT_TRUE (sameBits (a.scope, b.scope)) << "chunk " << chunk;
+        ASSERT_EQ (a.scopeIndex, b.scopeIndex) << "chunk " << chunk;
+        ASSERT_EQ (a.inputLevel, b.inputLevel) << "chunk " << chunk;
+        ASSERT_EQ (a.loopPhase, b.loopPhase) << "chunk " << chunk;
+
+        // The scope's newest entries are the block just played.
+        for (int i = 0; i < kChunk; ++i)
+        {
+            const float shown = a.scope[(size_t) ((a.scopeIndex - i + 4096) % 4096)];
+            ASSERT_TRUE (std::isnan (shown) || shown == big.getSample (0, kChunk - 1 - i)) << i;
+        }
+    }
+
+    // The disk ring was filled all round, and with the input.
+    int filled = 0;
+    for (float v : publishedBy (procs[0]).disk)
+        filled += v != 0.0f ? 1 : 0;
+    EXPECT_GT (filled, 300);
+}
 } // namespace
 
 TEST (EngineSubBlock, WhatIsPublishedPerSampleDoesNotDependOnTheBlockSize)
 {
-    constexpr int kChunk = 128;
-    struct Case
-    {
-        const char* name;
-        float loopSpeed; // unsynced loop of 4.05 - speed seconds; < 0 keeps the synced second
-    } cases[] = { { "synced second", -1.0f }, { "shortest loop", 4.0f }, { "three seconds", 1.05f } };
-
+    // Head 1 sits at the pivot's place, the start of the loop, so it reads at
+    // the shortest distance (5 ms). Under about 26 kHz that is less than a
+    // block, so a sub-block is cut shorter than the block: these rates are
+    // where reading one sample too near would show.
+    const Case cases[] = { { "synced second", 48000.0, -1.0f },
+                           { "shortest loop", 48000.0, 4.0f },
+                           { "three seconds", 48000.0, 1.05f },
+                           { "22,050 Hz, shortest loop", 22050.0, 4.0f },
+                           { "16 kHz, synced second", 16000.0, -1.0f },
+                           { "8 kHz, three seconds", 8000.0, 1.05f } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        WendrelixAudioProcessor procs[2];
-        for (auto& proc : procs)
-        {
-            setParam (proc, "feedback", 0.7f);
-            if (c.loopSpeed >= 0.0f)
-            {
-                setParam (proc, "loopSync", 0.0f);
-                setParam (proc, "loopSpeed", c.loopSpeed);
-            }
-        }
-        procs[0].prepareToPlay (48000.0, kChunk);
-        procs[1].prepareToPlay (48000.0, 1);
-
-        const int numChunks = 1500;
-        juce::MidiBuffer midi;
-        for (int chunk = 0; chunk < numChunks; ++chunk)
-        {
-            // The loop length glides, and the loop freezes for a while.
-            if (chunk == 400 && c.loopSpeed >= 0.0f)
-                for (auto& proc : procs)
-                    setParam (proc, "loopSpeed", c.loopSpeed - 0.04f);
-            for (auto& proc : procs)
-                proc.freezeLoop = chunk >= 700 && chunk < 900;
-
-            juce::AudioBuffer<float> big (2, kChunk), small (2, 1);
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < kChunk; ++i)
-                    big.setSample (ch, i, input (chunk * kChunk + i, ch));
-            procs[0].processBlock (big, midi);
-            for (int i = 0; i < kChunk; ++i)
-            {
-                for (int ch = 0; ch < 2; ++ch)
-                    small.setSample (ch, 0, input (chunk * kChunk + i, ch));
-                procs[1].processBlock (small, midi);
-                ASSERT_EQ (small.getSample (0, 0), big.getSample (0, i)) << "chunk " << chunk << " sample " << i;
-            }
-
-            const auto a = publishedBy (procs[0]);
-            const auto b = publishedBy (procs[1]);
-            ASSERT_TRUE (sameBits (a.disk, b.disk)) << "chunk " << chunk;
-            ASSERT_EQ (a.diskDegree, b.diskDegree) << "chunk " << chunk;
-            ASSERT_TRUE (sameBits (a.scope, b.scope)) << "chunk " << chunk;
-            ASSERT_EQ (a.scopeIndex, b.scopeIndex) << "chunk " << chunk;
-            ASSERT_EQ (a.inputLevel, b.inputLevel) << "chunk " << chunk;
-            ASSERT_EQ (a.loopPhase, b.loopPhase) << "chunk " << chunk;
-
-            // The scope's newest entries are the block just played.
-            for (int i = 0; i < kChunk; ++i)
-            {
-                const float shown = a.scope[(size_t) ((a.scopeIndex - i + 4096) % 4096)];
-                ASSERT_TRUE (std::isnan (shown) || shown == big.getSample (0, kChunk - 1 - i)) << i;
-            }
-        }
-
-        // The disk ring was filled all round, and with the input.
-        int filled = 0;
-        for (float v : publishedBy (procs[0]).disk)
-            filled += v != 0.0f ? 1 : 0;
-        EXPECT_GT (filled, 300);
+        playBothWays (c);
     }
 }

@@ -43,9 +43,13 @@ TEST (FeedbackLed, LitRowsFollowTheLogScale)
         const auto img = render (c.level);
         const juce::Colour dark (0xff080604);
         if (c.rows > 0)
+        {
             EXPECT_NE (img.getPixelAt (3, 60 - (c.rows - 1)), dark) << c.level;
+        }
         if (c.rows < 60)
+        {
             EXPECT_EQ (img.getPixelAt (3, 60 - c.rows), dark) << c.level;
+        }
     }
 }
 

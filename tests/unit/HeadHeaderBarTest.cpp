@@ -518,7 +518,9 @@ TEST_F (HeaderBar, HeadMenuOpensOnlyOnTheTitleRowWithTheRightButton)
         bar.mouseDown (mouseEvent (bar, { c.x, c.y }, juce::ModifierKeys (c.mods)));
         EXPECT_EQ (bar.menusShown, c.opens ? 1 : 0);
         if (c.opens)
+        {
             EXPECT_EQ (menuItems (bar.lastMenu)[0].text, "Copy HEAD " + juce::String (c.column + 1) + " params");
+        }
     }
 }
 

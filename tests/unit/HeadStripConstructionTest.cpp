@@ -87,7 +87,9 @@ TEST_F (HeadStripConstruction, EveryBoundControlFollowsItsOwnHeadsParameter)
         SCOPED_TRACE (row.prefix);
         const juce::String prefix (row.prefix);
         if (prefix != "lfoRateSync_" && prefix != "headModRateSync_")
+        {
             EXPECT_EQ (tabPrefixes.count (prefix), 1u) << "every bound prefix belongs to a tab's copy list";
+        }
 
         for (int i = 0; i < kNumHeads; ++i)
         {

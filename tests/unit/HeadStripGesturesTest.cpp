@@ -21,11 +21,6 @@ namespace
 {
 juce::String id (const juce::String& prefix, int head) { return prefix + juce::String (head); }
 
-float normalisedOf (WendrelixAudioProcessor& proc, const juce::String& paramID)
-{
-    return proc.apvts.getParameter (paramID)->getValue();
-}
-
 void setNormalised (WendrelixAudioProcessor& proc, const juce::String& paramID, float v)
 {
     proc.apvts.getParameter (paramID)->setValueNotifyingHost (v);
@@ -164,7 +159,9 @@ TEST_F (HeadStripGestures, ExactValueAndRandomiseReachEveryOtherHeadOfEveryFamil
         knob.onShiftRightClick (shown);
         for (int j = 0; j < kNumHeads; ++j)
             if (j != head)
+            {
                 EXPECT_NEAR (paramValue (proc->apvts, id (f.prefix, j)), shown, 1e-4f * (range.end - range.start)) << "head " << j;
+            }
 
         ASSERT_NE (knob.onRandomise, nullptr);
         knob.onRandomise();

@@ -113,13 +113,17 @@ TEST_F (HeadStripLayout, VisibleAndEnabledSetsFollowTabMidiSyncAndModulationMode
             EXPECT_EQ (comp->isVisible(), c.visible.count (name) == 1) << name;
 
             if (std::find (kModControls.begin(), kModControls.end(), name) != kModControls.end())
+            {
                 EXPECT_EQ (comp->isEnabled(), c.individual) << name << " on every tab";
+            }
         }
 
         const auto tooltip = strip->modDepthKnobs[head].slider.getTooltip();
         EXPECT_EQ (tooltip.isEmpty(), c.individual);
         if (! c.individual)
+        {
             EXPECT_EQ (tooltip, juce::String::fromUTF8 ("Global Modulation is active \xe2\x80\x94 click the MODE button to switch to Individual"));
+        }
     }
 }
 

@@ -75,7 +75,9 @@ TEST (HeadStripTabSelector, ArrowsStepAndTheMiddleOpensTheMenu)
 
         s.mouseUp (uitest::mouseEvent (s, { c.x, 10.0f }, {}));
         if (c.menus == 0)
+        {
             EXPECT_FALSE (s.isPressed);
+        }
         H::getSharedLnF().useMenuAccent = false;
     }
 }

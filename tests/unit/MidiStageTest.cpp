@@ -147,7 +147,9 @@ TEST (MidiStage, AllocationModes)
         }
         EXPECT_EQ (rig.notes(), c.expected) << c.name;
         if (c.expectedNextHead >= 0)
+        {
             EXPECT_EQ (rig.proc.nextHead, c.expectedNextHead) << c.name;
+        }
         EXPECT_EQ (rig.proc.heldNoteCount, c.expectedHeldCount) << c.name;
         for (int k = 0; k < kNumHeads; ++k)
             if (c.expected[(size_t) k] >= 0)
@@ -155,7 +157,9 @@ TEST (MidiStage, AllocationModes)
                 EXPECT_EQ (rig.proc.headLastNote[k].load(), c.expected[(size_t) k]) << c.name << " head " << k;
                 const bool retriggered = ! c.events.empty() && c.events.back() - 1000 == c.expected[(size_t) k];
                 if (c.mode != MidiStage::pitchSortedPoly)
+                {
                     EXPECT_EQ (rig.proc.headNoteChannel[k], retriggered ? 1 : 0) << c.name << " head " << k;
+                }
             }
     }
 

@@ -180,7 +180,9 @@ TEST_F (PatchRandomiserTest, RndDrawsEveryListedValueInItsRangeAndNothingElse)
 
     for (const auto& [id, v] : allValues (proc))
         if (targets.count (id) == 0)
+        {
             EXPECT_EQ (v, before.at (id)) << id;
+        }
 }
 
 TEST_F (PatchRandomiserTest, EachTabDrawsExactlyItsParametersOnAllHeads)
@@ -291,6 +293,8 @@ TEST_F (PatchRandomiserTest, DrawsStayInsideTheParameterAndSkipWhatCannotBeWritt
         }
 
         if (c.id == nullptr || std::isnan (c.expectLo))
+        {
             EXPECT_EQ (allValues (proc), before);
+        }
     }
 }

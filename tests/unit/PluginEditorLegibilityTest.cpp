@@ -74,7 +74,7 @@ protected:
             setParam (p, "headMidiEn_" + juce::String (h), on);
             setParam (p, "headPhaseL_" + juce::String (h), on);
         }
-        for (const juce::String id : { juce::String (PARAM_MIDI_ENABLED), juce::String (PARAM_LOOP_SYNC), juce::String (PARAM_MOD_RATE_SYNC), juce::String ("limiterOn") })
+        for (const juce::String& id : { juce::String (PARAM_MIDI_ENABLED), juce::String (PARAM_LOOP_SYNC), juce::String (PARAM_MOD_RATE_SYNC), juce::String ("limiterOn") })
             setParam (p, id, on);
         setParam (p, PARAM_MOD_MODE, v.on ? 1.0f : 0.0f);
         setParam (p, PARAM_MIDI_STOP_MODE, (float) v.stopMode);

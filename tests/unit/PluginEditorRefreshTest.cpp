@@ -134,7 +134,9 @@ TEST_F (EditorRefresh, FeedbackLedRepaintsOnlyForAVisibleMove)
         // Only the rows that went on or off are drawn again.
         const int lit = FeedbackLedComponent::litRows (led.level, led.getHeight() - 2);
         if (editor->repaintsOf (led) > repaintsBefore)
+        {
             EXPECT_EQ (editor->lastRepaintArea, led.rowsBetween (litBefore, lit));
+        }
         litBefore = lit;
     }
 }

@@ -109,7 +109,9 @@ TEST (TabbedInfoContentTest, LayoutAtFullSizeAndDownToNothing)
         }
 
         if (w <= 16 || h <= 16)
+        {
             EXPECT_TRUE (content.textView.getBounds().isEmpty());
+        }
 
         // Nothing to draw into, and nothing goes wrong drawing it.
         paintprobe::render (content);

@@ -18,15 +18,15 @@ bool StyledComboBox::labelStyleUnchanged() const
 juce::Label* StyledComboBox::plainLabel() const
 {
     // The framework's box has its text label as its only child.
-    auto* label = getNumChildComponents() == 1 ? dynamic_cast<juce::Label*> (getChildComponent (0)) : nullptr;
-    return label != nullptr && typeid (*label) == typeid (juce::Label) ? label : nullptr;
+    auto* child = getNumChildComponents() == 1 ? dynamic_cast<juce::Label*> (getChildComponent (0)) : nullptr;
+    return child != nullptr && typeid (*child) == typeid (juce::Label) ? child : nullptr;
 }
 
 void StyledComboBox::lookAndFeelChanged()
 {
-    auto* label = plainLabel();
+    auto* textLabel = plainLabel();
 
-    if (label == nullptr || label->isBeingEdited())
+    if (textLabel == nullptr || textLabel->isBeingEdited())
     {
         juce::ComboBox::lookAndFeelChanged();
     }
@@ -35,12 +35,12 @@ void StyledComboBox::lookAndFeelChanged()
         // What the framework's rebuild gives its new label, set on the one we
         // have: the same colours, then the style places, sizes and colours it.
         const auto inputs = currentLabelInputs();
-        ComponentColours::set (*label, { { juce::Label::backgroundColourId, juce::Colours::transparentBlack },
-                                         { juce::Label::textColourId, inputs.text },
-                                         { juce::TextEditor::textColourId, inputs.text },
-                                         { juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack },
-                                         { juce::TextEditor::highlightColourId, inputs.highlight },
-                                         { juce::TextEditor::outlineColourId, juce::Colours::transparentBlack } });
+        ComponentColours::set (*textLabel, { { juce::Label::backgroundColourId, juce::Colours::transparentBlack },
+                                             { juce::Label::textColourId, inputs.text },
+                                             { juce::TextEditor::textColourId, inputs.text },
+                                             { juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack },
+                                             { juce::TextEditor::highlightColourId, inputs.highlight },
+                                             { juce::TextEditor::outlineColourId, juce::Colours::transparentBlack } });
         resized();
         repaint();
     }
@@ -58,9 +58,9 @@ void StyledComboBox::parentHierarchyChanged()
 
 void StyledComboBox::colourChanged()
 {
-    auto* label = plainLabel();
+    auto* textLabel = plainLabel();
 
-    if (label == nullptr || ! labelStyleUnchanged())
+    if (textLabel == nullptr || ! labelStyleUnchanged())
     {
         juce::ComboBox::colourChanged();
         return;
@@ -71,9 +71,9 @@ void StyledComboBox::colourChanged()
     const auto inputs = currentLabelInputs();
     if (! (inputs == labelInputs))
     {
-        ComponentColours::set (*label, { { juce::Label::textColourId, inputs.text },
-                                         { juce::TextEditor::textColourId, inputs.text },
-                                         { juce::TextEditor::highlightColourId, inputs.highlight } });
+        ComponentColours::set (*textLabel, { { juce::Label::textColourId, inputs.text },
+                                             { juce::TextEditor::textColourId, inputs.text },
+                                             { juce::TextEditor::highlightColourId, inputs.highlight } });
         labelInputs = inputs;
     }
 
