@@ -33,7 +33,9 @@ inline void make (const juce::File& folder, const std::string& relative, const s
     const int fd = ::open (path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
     ASSERT_GE (fd, 0) << path;
     if (! content.empty())
+    {
         ASSERT_EQ (::write (fd, content.data(), content.size()), (ssize_t) content.size());
+    }
     ::close (fd);
 }
 
