@@ -4,6 +4,10 @@
 // reads the chosen file through the guarded reader, so a pipe or device
 // chosen there can't hang the app and no file is read past the largest
 // state. Only the Standalone wrapper compiles this file. Message thread.
+#if defined(__linux__) || defined(__FreeBSD__) || defined(__NetBSD__) || defined(__OpenBSD__)
+ #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#endif
+
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -11,6 +15,8 @@
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 #include "processor/StateFile.h"
+
+#include <cstdio>
 
 namespace
 {
@@ -104,6 +110,19 @@ public:
 
     void initialise (const juce::String&) override
     {
+        // Without a display the framework's window code would crash; a
+        // newcomer on a server or in a container is better told why.
+        if (! hasDisplay())
+        {
+            std::fputs ("Carrovane: no display to open the window on (DISPLAY is not set or the X server "
+                        "can't be reached). On a machine without one, run the app under a virtual display, "
+                        "for example: xvfb-run -a -s \"-screen 0 1280x1024x24\" <path to Carrovane>\n",
+                        stderr);
+            setApplicationReturnValue (1);
+            quit();
+            return;
+        }
+
         mainWindow = std::make_unique<CarrovaneStandaloneWindow> (
             getApplicationName(),
             juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
@@ -141,6 +160,15 @@ public:
     }
 
 private:
+    static bool hasDisplay()
+    {
+       #if JUCE_LINUX || JUCE_BSD
+        return juce::XWindowSystem::getInstance()->getDisplay() != nullptr;
+       #else
+        return true;
+       #endif
+    }
+
     juce::ApplicationProperties appProperties;
     std::unique_ptr<CarrovaneStandaloneWindow> mainWindow;
 };

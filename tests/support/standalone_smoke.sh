@@ -13,6 +13,13 @@ command -v xdotool >/dev/null || { echo "xdotool missing"; exit 1; }
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 
+# Without a display the app says why and exits, instead of crashing.
+out=$(HOME="$home" timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY "$app" 2>&1); code=$?
+if [ $code -ne 1 ] || ! grep -q "no display" <<<"$out"; then
+    echo "without a display: exit code $code, output: $out"
+    exit 1
+fi
+
 HOME="$home" xvfb-run -a -s "-noreset -screen 0 1280x1024x24" bash -c '
     deadline=$((SECONDS + 90))
     # The server answers before the app starts, so the app never meets a refused connection.
