@@ -197,13 +197,15 @@ private:
         return true;
     }
 
-    // Character data up to the next '<'.
-    bool skipText() noexcept
+    // Character data and references up to `stop`, which is left for the
+    // caller; false when the text ends first or holds a reference the
+    // parser could misread.
+    bool skipUntil (juce::juce_wchar stop) noexcept
     {
         for (;;)
         {
             const auto c = *p;
-            if (c == '<')
+            if (c == stop)
                 return true;
             if (c == 0)
                 return false;
@@ -218,6 +220,9 @@ private:
             }
         }
     }
+
+    // Character data up to the next '<'.
+    bool skipText() noexcept { return skipUntil ('<'); }
 
     // "<name attr="value" ...>" or ".../>"; a '>' or '<' inside a quoted
     // value belongs to the value, as the parser reads it.
@@ -277,26 +282,10 @@ private:
     // A quoted value, from after its opening quote to after its closing one.
     bool skipValue (juce::juce_wchar quote) noexcept
     {
-        for (;;)
-        {
-            const auto v = *p;
-            if (v == 0)
-                return false;
-            if (v == quote)
-            {
-                ++p;
-                return true;
-            }
-            if (v == '&')
-            {
-                if (! skipReference())
-                    return false;
-            }
-            else
-            {
-                ++p;
-            }
-        }
+        if (! skipUntil (quote))
+            return false;
+        ++p;
+        return true;
     }
 };
 

@@ -26,17 +26,14 @@ const juce::Array<juce::Identifier>& stateRootAttributes()
     return names;
 }
 
-// The same as plain strings: looking a foreign name up must not make it an
+// Compared as text: looking a foreign name up must not make it a pooled
 // identifier.
-const juce::StringArray& stateRootAttributeNames()
+bool isStateRootAttribute (const juce::String& name)
 {
-    static const auto names = [] {
-        juce::StringArray list;
-        for (const auto& name : stateRootAttributes())
-            list.add (name.toString());
-        return list;
-    }();
-    return names;
+    for (const auto& known : stateRootAttributes())
+        if (known.toString() == name)
+            return true;
+    return false;
 }
 } // namespace
 
@@ -65,9 +62,7 @@ void WendrelixAudioProcessor::setStateInformation (const void* data, int sizeInB
 {
     // A project comes from anyone who shares it: the chunk is read through
     // the guarded parser, and one it refuses changes nothing.
-    const auto parsed = GuardedXml::parseChunk (data, sizeInBytes, [] (const juce::String& name) {
-        return stateRootAttributeNames().contains (name);
-    });
+    const auto parsed = GuardedXml::parseChunk (data, sizeInBytes, isStateRootAttribute);
     const auto& xml = parsed.xml;
     if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
         return;

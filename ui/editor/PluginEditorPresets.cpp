@@ -106,7 +106,7 @@ void WendrelixAudioProcessorEditor::onPresetMenuResult (int itemId, const juce::
 
     if (const auto reason = refusalReason (why); reason.isNotEmpty())
         showPresetDialog (PresetDialog::notice ("Load Preset",
-                                                "\"" + file.getFileNameWithoutExtension() + "\" " + reason
+                                                "\"" + PresetNames::shown (file.getFileNameWithoutExtension()) + "\" " + reason
                                                     + " and was not loaded.",
                                                 presetDialogLnf),
                           [] (int, const juce::StringArray&) {});
