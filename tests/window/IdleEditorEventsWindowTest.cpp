@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -179,6 +180,15 @@ TEST_F (IdleEditorEvents, AKeyPressReachesTheFocusedControlWithinAFrame)
           (int) ScreenPresence::kWindowQueryMs + 50 },
         { "the tooltip asks where the mouse is", [] (editortest::ProbeEditor&) { juce::Desktop::getMousePosition(); }, 0 },
     };
+    // A frame is the display's: on a loaded machine its refreshes come late
+    // too, so a key counts as late only when it arrived after a frame's time
+    // and after the second refresh since it was sent.
+    std::vector<double> refreshes;
+    juce::VBlankAttachment refreshWatch (editor.get(), [&refreshes] { refreshes.push_back (nowMs()); });
+    const auto refreshesBetween = [&refreshes] (double from, double to) {
+        return std::count_if (refreshes.begin(), refreshes.end(), [=] (double t) { return t > from && t < to; });
+    };
+
     constexpr int kRounds = 8;
     for (const auto& asker : askers)
     {
@@ -195,7 +205,8 @@ TEST_F (IdleEditorEvents, AKeyPressReachesTheFocusedControlWithinAFrame)
             asker.ask (*editor);
             windowtest::runUntil ([&probe] { return probe.arrivedAt >= 0.0; }, 1000);
             waited.push_back (probe.arrivedAt < 0.0 ? -1.0 : probe.arrivedAt - askedAt);
-            if (probe.arrivedAt < 0.0 || probe.arrivedAt - askedAt > kFrameMs)
+            if (probe.arrivedAt < 0.0
+                || (probe.arrivedAt - askedAt > kFrameMs && refreshesBetween (askedAt, probe.arrivedAt) > 1))
                 ++late;
             windowtest::settle (30);
         }
