@@ -3,6 +3,8 @@
 // recursive parser. Any thread.
 #include "processor/GuardedXml.h"
 
+#include "processor/Utf8Bytes.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -431,18 +433,26 @@ GuardedXml::Parsed GuardedXml::parseFile (const juce::File& file, size_t limit, 
 GuardedXml::Parsed GuardedXml::parseChunk (const void* data, int sizeInBytes, const KeepAttribute& keep)
 {
     // The framework's own checks (getXmlFromBinary): more than the header,
-    // the magic number, a byte count above 0; the text is the shorter of the
-    // count and what the block holds.
+    // the magic number, a byte count above 0. A count beyond the block is a
+    // cut or damaged chunk: refused, where the framework would read what
+    // there is.
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != kChunkMagic)
         return { nullptr, XmlRefusal::malformed };
-    const auto count = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-    if (count <= 0)
+    const auto count = (juce::int64) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (count <= 0 || count > (juce::int64) sizeInBytes - 8)
         return { nullptr, XmlRefusal::malformed };
-
-    const auto length = std::min (sizeInBytes - 8, count);
-    if ((size_t) length > kMaxChunkTextBytes)
+    if ((size_t) count > kMaxChunkTextBytes)
         return { nullptr, XmlRefusal::tooLarge };
-    return parseText (juce::String::fromUTF8 (static_cast<const char*> (data) + 8, length), keep);
+
+    // The text ends at its terminator or its count. Its bytes go into the
+    // string as they are, so they must be UTF-8 the string walks exactly: a
+    // cut sequence at the end would step the scan past the terminator.
+    const auto* text = static_cast<const char*> (data) + 8;
+    const auto* terminator = static_cast<const char*> (std::memchr (text, 0, (size_t) count));
+    const auto length = terminator != nullptr ? (size_t) (terminator - text) : (size_t) count;
+    if (! Utf8Bytes::isWellFormed (text, length))
+        return { nullptr, XmlRefusal::malformed };
+    return parseText (juce::String::fromUTF8 (text, (int) length), keep);
 }
 
 GuardedXml::Parsed GuardedXml::parseText (const juce::String& text, const KeepAttribute& keep)

@@ -71,6 +71,8 @@ struct GuardedXml
 
     // The document in a state chunk as the framework frames it
     // (AudioProcessor::copyXmlToBinary), text limited to kMaxChunkTextBytes.
+    // A byte count beyond the block, or text that isn't well-formed UTF-8,
+    // is `malformed`; nothing past the block is read.
     static Parsed parseChunk (const void* data, int sizeInBytes, const KeepAttribute& keep = nullptr);
 
     // The document in `text`, after checkShape.

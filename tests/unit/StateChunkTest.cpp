@@ -5,6 +5,9 @@
 #include "support/TempHome.h"
 #include "support/Watchdog.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace
 {
 juce::MemoryBlock chunkFromXml (const juce::String& xmlText)
@@ -391,4 +394,99 @@ TEST (StateChunk, HostileChunksChangeNothingAndNeverHang)
         EXPECT_EQ (proc.lastPresetPath, c.what == "character references" ? juce::String (juce::CharPointer_UTF8 ("/p/caf\xc3\xa9/&.xml"))
                                                                          : juce::String());
     }
+}
+
+namespace
+{
+// The framing around raw text bytes, with the byte count the text claims
+// (the framework's count leaves out the terminating zero).
+juce::MemoryBlock framed (const std::string& text, juce::int64 claimedCount, bool terminated = true)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt ((int) 0x21324356);
+    out.writeInt ((int) claimedCount);
+    out.write (text.data(), text.size());
+    if (terminated)
+        out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+const std::string kOtherState = "<Parameters soloedHead=\"2\"><PARAM id=\"mix\" value=\"0.9\"/></Parameters>";
+
+// Memory whose last readable byte is followed by a page that can't be read:
+// a reader that goes one byte past a block placed at the end faults there.
+class BlockBeforeAGuardPage
+{
+public:
+    explicit BlockBeforeAGuardPage (const juce::MemoryBlock& block)
+    {
+        const auto page = (size_t) ::sysconf (_SC_PAGESIZE);
+        readable = (block.getSize() + page - 1) / page * page;
+        mapped = ::mmap (nullptr, readable + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        EXPECT_NE (mapped, MAP_FAILED);
+        EXPECT_EQ (::mprotect (static_cast<char*> (mapped) + readable, page, PROT_NONE), 0);
+        start = static_cast<char*> (mapped) + readable - block.getSize();
+        std::memcpy (start, block.getData(), block.getSize());
+        size = (int) block.getSize();
+    }
+
+    ~BlockBeforeAGuardPage() { ::munmap (mapped, readable + (size_t) ::sysconf (_SC_PAGESIZE)); }
+
+    char* start = nullptr;
+    int size = 0;
+
+private:
+    void* mapped = nullptr;
+    size_t readable = 0;
+};
+} // namespace
+
+TEST (StateChunk, TextThatIsNotUtf8OrOutrunsItsBlockIsRefusedWithoutReadingPastIt)
+{
+    // A host, a saved-state file or the stand-alone's stored state hands over
+    // whatever bytes it kept. Each block sits right before memory that can't
+    // be read, so a reader that steps past the text's end (a cut UTF-8
+    // sequence stepped over with its terminator, a byte count believed over
+    // the block) faults instead of reading someone else's bytes.
+    const auto count = [] (const std::string& text) { return (juce::int64) text.size(); };
+    const std::string cutInAValue = "<Parameters lastPresetPath=\"/p/a";
+    const std::string latin1 = "<Parameters lastPresetPath=\"/p/caf\xe9.xml\"/>";
+    const std::string overlong = "<Parameters lastPresetPath=\"/p/\xc0\xaf.xml\"/>";
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock block;
+    };
+    const Case cases[] = {
+        { "ends in the lead byte C3", framed (cutInAValue + "\xc3", count (cutInAValue) + 1) },
+        { "ends in E1 80", framed (cutInAValue + "\xe1\x80", count (cutInAValue) + 2) },
+        { "ends in F1", framed (cutInAValue + "\xf1", count (cutInAValue) + 1) },
+        { "ends in FF", framed (cutInAValue + "\xff", count (cutInAValue) + 1) },
+        { "ends in C3 without its terminator", framed (cutInAValue + "\xc3", count (cutInAValue) + 1, false) },
+        { "a whole state, then the lead byte C3", framed (kOtherState + "\xc3", count (kOtherState) + 1) },
+        { "a whole state holding Latin-1", framed (latin1, count (latin1)) },
+        { "a whole state holding an overlong slash", framed (overlong, count (overlong)) },
+        { "a whole state whose count claims more than the block", framed (kOtherState, count (kOtherState) + 100) },
+        { "a cut state whose count claims more", framed (kOtherState.substr (0, 40), count (kOtherState), false) },
+        { "a count of 2^31 and more", framed (kOtherState, (juce::int64) 0x80000000) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        WendrelixAudioProcessor proc;
+        scribble (proc);
+        const auto before = snapshot (proc);
+        BlockBeforeAGuardPage memory (c.block);
+        proc.setStateInformation (memory.start, memory.size);
+        EXPECT_EQ (snapshot (proc), before);
+    }
+
+    // The same state framed as the framework frames it, and placed the same
+    // way, loads: the guard page only catches reads past the block.
+    WendrelixAudioProcessor proc;
+    BlockBeforeAGuardPage memory (framed (kOtherState, count (kOtherState)));
+    proc.setStateInformation (memory.start, memory.size);
+    EXPECT_FLOAT_EQ (raw (proc, "mix"), 0.9f);
+    EXPECT_EQ (proc.soloedHead.load(), 2);
 }

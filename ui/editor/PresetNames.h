@@ -12,12 +12,9 @@ struct PresetNames
 {
     PresetNames() = delete;
 
-    // Every byte sequence in its shortest UTF-8 form: lead bytes C2..F7 with
-    // all their continuation bytes, no overlong form, no stray continuation
-    // byte. Surrogates and values above U+10FFFF pass: the string walks and
-    // copies them exactly, though no character is drawn for them. Anything
-    // else (Latin-1 names, cut sequences) the string misreads: the name it
-    // gives names another file, or runs past its end.
+    // The bytes are well-formed in the sense of Utf8Bytes. Anything else
+    // (Latin-1 names, cut sequences) the string misreads: the name it gives
+    // names another file, or runs past its end.
     static bool canHold (const char* bytes, std::size_t size) noexcept;
 
     // A full path (or name) held by the string: its raw bytes pass the rule above.
