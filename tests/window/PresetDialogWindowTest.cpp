@@ -171,3 +171,63 @@ TEST (PresetDialogWindow, EachDialogIsAsTallAsWhatItShows)
         ASSERT_TRUE (windowtest::pressInModalAlert ("Cancel"));
     }
 }
+
+TEST (PresetDialogWindow, TabGoesThroughTheFieldsThenTheButtonsAndShiftTabGoesBack)
+{
+    PresetDialogLookAndFeel style;
+    auto dialog = PresetDialog::question ("Save Preset", "Enter preset name and (optional) folder path:", "Save", style);
+    dialog.fields = { { "name", "My Preset", "Preset name:" }, { "category", "", "Folder:" } };
+
+    int result = -1;
+    juce::StringArray typed;
+    auto* window = openModal (dialog, result, &typed);
+    ASSERT_NE (window, nullptr);
+    juce::Component* name = window->getTextEditor ("name");
+    juce::Component* category = window->getTextEditor ("category");
+    juce::Component* save = windowtest::buttonNamed (*window, "Save");
+    juce::Component* cancel = windowtest::buttonNamed (*window, "Cancel");
+    ASSERT_TRUE (name != nullptr && category != nullptr && save != nullptr && cancel != nullptr);
+    ASSERT_TRUE (windowtest::runUntil ([name] { return name->hasKeyboardFocus (false); }));
+    windowtest::settle();
+
+    // Keys as the window system hands them to the dialog's window.
+    auto* peer = window->getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto type = [peer] (const juce::String& text)
+    {
+        for (auto c : text)
+            peer->handleKeyPress (juce::KeyPress (c, {}, c));
+    };
+    const juce::KeyPress tab (juce::KeyPress::tabKey), shiftTab (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0);
+
+    // A name, Tab, a folder: each lands in its own field.
+    type ("Glass");
+    struct Step
+    {
+        juce::KeyPress key;
+        juce::Component* focused;
+        const char* what;
+    };
+    const Step steps[] = {
+        { tab, category, "Tab from the name" },
+        { tab, save, "Tab from the folder" },
+        { tab, cancel, "Tab from Save" },
+        { shiftTab, save, "Shift+Tab from Cancel" },
+        { shiftTab, category, "Shift+Tab from Save" },
+        { shiftTab, name, "Shift+Tab from the folder" },
+        { tab, category, "Tab from the name again" },
+    };
+    for (size_t i = 0; i < std::size (steps); ++i)
+    {
+        SCOPED_TRACE (steps[i].what);
+        peer->handleKeyPress (steps[i].key);
+        EXPECT_TRUE (windowtest::runUntil ([&] { return steps[i].focused->hasKeyboardFocus (false); }, 5000));
+        if (i == 0)
+            type ("Pads/Dark");
+    }
+
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (windowtest::runUntil ([&result] { return result != -1; }));
+    EXPECT_EQ (result, 1);
+    EXPECT_EQ (typed.joinIntoString ("|"), "Glass|Pads/Dark");
+}

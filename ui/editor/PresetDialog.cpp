@@ -31,15 +31,12 @@ public:
     {
     }
 
-    // Any focus the window is given goes to the first field, which opens
-    // with its text selected, ready to be typed over.
+    // The first field is first in the Tab order, so any focus the window is
+    // given goes to it; it opens with its text selected, ready to be typed over.
     void takeFirstFieldFirst()
     {
         if (auto* field = getTextEditor (firstField))
-        {
-            field->setExplicitFocusOrder (1);
             field->setHighlightedRegion ({ 0, field->getTotalNumChars() });
-        }
     }
 
     // The framework asks for the focus when the window is shown, before an
@@ -139,6 +136,18 @@ std::unique_ptr<juce::AlertWindow> PresetDialog::createWindow (juce::Component* 
     }
     for (const auto& button : buttons)
         window->addButton (button.text, button.result, button.key);
+
+    // The framework gives every button the first place in the Tab order, so
+    // Tab went from the name to the buttons and only then to the folder. The
+    // fields come first, in order, then the buttons.
+    int order = 0;
+    for (const auto& field : fields)
+        if (auto* editor = window->getTextEditor (field.name))
+            editor->setExplicitFocusOrder (++order);
+    for (auto* child : window->getChildren())
+        if (auto* b = dynamic_cast<juce::Button*> (child))
+            b->setExplicitFocusOrder (++order);
+
     window->takeFirstFieldFirst();
     window->fitToContent();
     return window;
