@@ -17,6 +17,7 @@ enum class Kind
 {
     pipe,         // a FIFO where the file should be
     linkToDevice, // a link to /dev/zero
+    linkToFile,   // a link to a regular file `target` holding `document`
     document      // a file holding `document`
 };
 
@@ -28,6 +29,7 @@ struct Case
     // What the editor's notice says about it; nullptr: it loads; empty: it
     // is read but is no preset (nothing changes, and no notice).
     const char* notice;
+    juce::File target = {};
 };
 
 constexpr float kLoadedMix = 0.123f;
@@ -68,6 +70,9 @@ inline std::vector<Case> cases (const juce::File& outside)
     return {
         { "a pipe named p.xml", Kind::pipe, {}, "not a regular file" },
         { "a link p.xml -> /dev/zero", Kind::linkToDevice, {}, "not a regular file" },
+        // Preset packs are linked in: the regular-file check follows the link.
+        { "a link p.xml -> a preset in a linked-in pack", Kind::linkToFile, "<Parameters>" + body() + "</Parameters>", nullptr,
+          outside.getChildFile ("Pack/linked.xml") },
         { "an external DTD outside the folder",
           Kind::document, "<!DOCTYPE Parameters SYSTEM \"" + dtd.getFullPathName() + "\">"
                           "<Parameters><PARAM id=\"mix\" value=\"&v;\"/></Parameters>", "declaration" },
@@ -108,6 +113,16 @@ inline juce::MemoryBlock chunk (const juce::String& document)
     return out.getMemoryBlock();
 }
 
+inline bool write (const Case& c, const juce::File& at, bool framed)
+{
+    if (framed)
+    {
+        const auto block = chunk (c.document);
+        return at.replaceWithData (block.getData(), block.getSize());
+    }
+    return at.replaceWithText (c.document, false, false, nullptr);
+}
+
 // Makes the case's file at `at`; a state file (`framed`) holds the document
 // as a chunk.
 inline bool make (const Case& c, const juce::File& at, bool framed)
@@ -120,14 +135,12 @@ inline bool make (const Case& c, const juce::File& at, bool framed)
             return ::mkfifo (at.getFullPathName().toRawUTF8(), 0600) == 0;
         case Kind::linkToDevice:
             return juce::File ("/dev/zero").createSymbolicLink (at, true);
+        case Kind::linkToFile:
+            c.target.getParentDirectory().createDirectory();
+            return write (c, c.target, framed) && c.target.createSymbolicLink (at, true);
         case Kind::document:
             break;
     }
-    if (framed)
-    {
-        const auto block = chunk (c.document);
-        return at.replaceWithData (block.getData(), block.getSize());
-    }
-    return at.replaceWithText (c.document, false, false, nullptr);
+    return write (c, at, framed);
 }
 } // namespace hostile

@@ -158,10 +158,13 @@ TEST_F (PresetEditor, StartsFromTheRememberedFolderAndOnlyATrustedStoredPreset)
     EXPECT_EQ (shownName(), "Glass");
 
     // A project that names a file outside the folder: not current, and DEL
-    // never reaches it.
+    // never reaches it. A sibling folder whose name starts with the folder's
+    // own is outside too: paths are compared a whole name at a time.
     const auto precious = home.file ("Documents/thesis.xml", "<Parameters/>");
+    const auto beside = home.file ("Music/Mine old/Pads/Glass.xml", "<Parameters/>");
     for (const auto& stored : { precious.getFullPathName(), mine.getChildFile ("../../Documents/thesis.xml").getFullPathName(),
-                                home.file ("Music/Mine/readme.txt").getFullPathName() })
+                                home.file ("Music/Mine/readme.txt").getFullPathName(), beside.getFullPathName(),
+                                home.file ("Music/Mine2.xml", "<Parameters/>").getFullPathName() })
     {
         SCOPED_TRACE (stored);
         processor.lastPresetPath = stored;
@@ -170,7 +173,7 @@ TEST_F (PresetEditor, StartsFromTheRememberedFolderAndOnlyATrustedStoredPreset)
         EXPECT_EQ (shownName(), "-- Presets --");
         editortest::click (editor->deleteButton);
         EXPECT_EQ (editor->lastDialog().message, "Please load a preset first, then press Delete.");
-        EXPECT_TRUE (precious.existsAsFile());
+        EXPECT_TRUE (precious.existsAsFile() && beside.existsAsFile());
     }
 
     // A remembered folder that is gone falls back to the default.
@@ -407,6 +410,18 @@ TEST_F (PresetEditor, SavingAsksForANameAndReplacesOnlyWhenTold)
     editor->answer (1, "a_b_c", "Pads/Dark");
     EXPECT_EQ (editor->dialogs.size(), dialogsBefore);
     EXPECT_NEAR (mixIn (saved), 0.5, 1e-6);
+
+    // The current preset's name in another category is a new preset there:
+    // nothing to ask, and the current one stays as it was.
+    editortest::click (editor->saveButton);
+    editortest::setParam (processor, "mix", 0.6f);
+    editor->answer (1, "a_b_c", "Keys");
+    const auto copy = root.getChildFile ("Keys/a_b_c.xml");
+    EXPECT_EQ (editor->dialogs.size(), dialogsBefore + 1) << "only the save dialog itself";
+    EXPECT_NEAR (mixIn (copy), 0.6, 1e-6);
+    EXPECT_NEAR (mixIn (saved), 0.5, 1e-6);
+    EXPECT_EQ (editor->currentPresetFile, copy);
+    EXPECT_EQ (processor.lastPresetPath, copy.getFullPathName());
 
     // Another preset typed into the same file name: asked, and kept on Cancel.
     editortest::click (editor->saveButton);

@@ -53,7 +53,8 @@ TEST (StateFile, HostileStateFilesNeverHangAndChangeNothing)
 
         // A pipe or device is refused as such; what a regular file holds is
         // the processor's to judge, as for a host's chunk.
-        EXPECT_EQ (why, c.kind == hostile::Kind::document ? XmlRefusal::none : XmlRefusal::notRegularFile);
+        const bool special = c.kind == hostile::Kind::pipe || c.kind == hostile::Kind::linkToDevice;
+        EXPECT_EQ (why, special ? XmlRefusal::notRegularFile : XmlRefusal::none);
         if (c.notice != nullptr)
             EXPECT_EQ (parameterValues (proc), before);
         else

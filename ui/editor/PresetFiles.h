@@ -1,8 +1,12 @@
 #pragma once
 // Preset files on disk: reading one into the parameter tree, writing the tree
 // as a preset, deleting one, and turning what the user typed into a file inside
-// the preset folder. Presets are user data: nothing here writes or deletes
-// outside the preset folder, or anything but an ".xml" file. Message thread.
+// the preset folder. Presets are user data: nothing here writes or deletes a
+// file whose path does not lie below the preset folder, or anything but an
+// ".xml" file. Paths are compared as text, a whole name at a time, and links
+// are followed: a category that is a link (a preset pack linked in, which the
+// menu lists on purpose) is saved into and deleted from where it leads.
+// Message thread.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
