@@ -1,7 +1,7 @@
 #pragma once
 // Files whose names are bytes in any encoding (Latin-1, cut sequences), made
-// with the system's own calls since the framework can't name them; and the
-// juce::File the framework's folder reading makes of such a name.
+// with the system's own calls since the framework can't name them; the
+// juce::File a path holding such a name makes; and a folder's listing by bytes.
 
 #include <juce_core/juce_core.h>
 
@@ -11,7 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace rawnames
 {
@@ -39,20 +42,35 @@ inline void make (const juce::File& folder, const std::string& relative, const s
     ::close (fd);
 }
 
-// What the framework's folder reading (and so its file chooser) hands over
-// for the entry `name` of `folder`: the bytes copied as they are.
-inline juce::File asListed (const juce::File& folder, const std::string& name)
-{
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
-        if (std::string (entry.getFile().getFileName().toRawUTF8()) == name)
-            return entry.getFile();
-    ADD_FAILURE() << "no entry " << name;
-    return {};
-}
-
 inline bool exists (const juce::File& folder, const std::string& relative)
 {
     struct stat info;
     return ::stat ((folder.getFullPathName().toStdString() + "/" + relative).c_str(), &info) == 0;
+}
+
+// The juce::File of the entry `name` of `folder` with the name's bytes copied
+// as they are: what the framework's folder reading (and so its file chooser)
+// handed over for such a name before it left them out, and what a path from
+// elsewhere (a stored setting, a host) still makes of one.
+inline juce::File asListed (const juce::File& folder, const std::string& name)
+{
+    if (! exists (folder, name))
+        ADD_FAILURE() << "no entry " << name;
+    return juce::File::createFileWithoutCheckingPath (juce::File::addTrailingSeparator (folder.getFullPathName())
+                                                      + juce::String (juce::CharPointer_UTF8 (name.c_str())));
+}
+
+// Every entry below `folder` (symbolic links not followed), as bytes relative
+// to it, sorted: the framework's own folder reading leaves out the names
+// that aren't UTF-8.
+inline std::vector<std::string> list (const juce::File& folder)
+{
+    const std::filesystem::path base (folder.getFullPathName().toStdString());
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it (base, error), end; ! error && it != end; it.increment (error))
+        names.push_back (it->path().lexically_relative (base).string());
+    std::sort (names.begin(), names.end());
+    return names;
 }
 } // namespace rawnames

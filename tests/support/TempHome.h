@@ -6,8 +6,11 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace uitest
 {
@@ -27,8 +30,7 @@ public:
     {
         restore ("HOME", saved);
         restore ("XDG_CONFIG_HOME", savedConfig);
-        makeWritable (home);
-        home.deleteRecursively (false);
+        removeAll (home.getFullPathName().toStdString());
     }
 
     const juce::File& folder() const noexcept { return home; }
@@ -90,15 +92,22 @@ private:
             ::unsetenv (name);
     }
 
-    // A test may leave a read-only folder behind; it must still go.
-    static void makeWritable (const juce::File& f)
+    // Walked with the system's calls: the framework's own folder reading
+    // leaves out names that aren't UTF-8, and tests make such names. A test
+    // may leave a read-only folder behind; it must still go.
+    static void removeAll (const std::filesystem::path& path)
     {
-        if (f.isDirectory() && ! f.isSymbolicLink())
+        std::error_code error;
+        if (std::filesystem::is_directory (std::filesystem::symlink_status (path, error)))
         {
-            f.setReadOnly (false, false);
-            for (const auto& child : f.findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no))
-                makeWritable (child);
+            std::filesystem::permissions (path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
+            std::vector<std::filesystem::path> children;
+            for (std::filesystem::directory_iterator it (path, error), end; ! error && it != end; it.increment (error))
+                children.push_back (it->path());
+            for (const auto& child : children)
+                removeAll (child);
         }
+        std::filesystem::remove (path, error);
     }
 };
 } // namespace uitest

@@ -625,7 +625,9 @@ TEST_F (PresetEditor, NamesThatAreNotUtf8AreLeftOutAndTheRestWorkInFull)
     editor->saveAsOffered();
     EXPECT_EQ (editor->dialogs.size(), dialogsBefore) << editor->lastDialog().message;
     EXPECT_NEAR (mixIn (editor->currentPresetFile), 0.75, 1e-6);
-    EXPECT_EQ (root.findChildFiles (juce::File::findFilesAndDirectories, false).size(), 5) << "no file was added";
+    EXPECT_EQ (rawnames::list (root), (std::vector<std::string> { "Bass", "Bass/b.xml", "Kl\xe4nge", "Kl\xe4nge/pad.xml",
+                                                                 "Pr\xe4set.xml", "d.xml", "\xed\xa0\x80pad.xml" }))
+        << "no file was added";
 
     // DEL asks about it by the name shown and deletes just that file.
     editortest::click (editor->deleteButton);

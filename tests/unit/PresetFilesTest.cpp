@@ -21,8 +21,8 @@ using uitest::setParam;
 juce::StringArray listing (const juce::File& folder)
 {
     juce::StringArray s;
-    for (const auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no))
-        s.add (f.getRelativePathFrom (folder));
+    for (const auto& name : rawnames::list (folder))
+        s.add (juce::String (juce::CharPointer_UTF8 (name.c_str())));
     s.sort (false);
     return s;
 }
