@@ -4,8 +4,13 @@
 # - a hostile ~/.config/Carrovane.settings (a pipe, 80,000 nested elements,
 #   a document type on /dev/zero, an audio setup holding XML nested 36,000
 #   deep; all within the size limit): the window still comes up with the
-#   editor, and closing it writes a good settings file in its place.
-# Every wait polls against a deadline, as in standalone_smoke.sh.
+#   editor, and closing it writes a good settings file in its place;
+# - Options > "Load a saved state..." reads a state file and "Save current
+#   state..." writes the state as it then stands; a pipe chosen to load is
+#   refused at once with "Error whilst loading", and the app goes on answering.
+# The file choosers are the framework's own (no desktop dialog program is
+# installed): a full path typed into the file name box and Return, twice,
+# chooses it. Every wait polls against a deadline, as in standalone_smoke.sh.
 set -u
 app="$1"
 
@@ -58,6 +63,14 @@ wait_for_window() {
     fail "no window \"$name\" within ${3:-60} s"
 }
 
+wait_until_gone() {
+    local name="$1" by=$((SECONDS + 30))
+    while xdotool search --onlyvisible --name "^$name\$" >/dev/null 2>&1; do
+        [ $SECONDS -lt $by ] || fail "window \"$name\" never went away"
+        sleep 0.1
+    done
+}
+
 # Clicks at ($2, $3) inside window $1; negative offsets count from the right
 # or bottom edge.
 click_in() {
@@ -70,8 +83,35 @@ click_in() {
 
 editor_window() { wait_for_window Carrovane 924; }
 
-# The close button at the right of the window's own title bar (no window
-# manager draws one); the app must then quit, and cleanly.
+# Options at the left of the window's own title bar (no window manager draws
+# one), then its $2-th item.
+choose_option() {
+    click_in "$1" 38 14
+    wait_for_window menu >/dev/null
+    # Keys reach the menu; with the pointer off it, Down n times lands on the n-th item.
+    xdotool mousemove 1 1
+    sleep 0.5
+    for _ in $(seq "$2"); do xdotool key Down; done
+    xdotool key Return
+}
+
+# In the framework's file chooser titled $1: the file name box sits just
+# above the buttons. The first Return takes the typed path's folder and
+# name, the second chooses the file.
+choose_file() {
+    local dialog
+    dialog=$(wait_for_window "$1") || exit 1
+    sleep 0.3
+    click_in "$dialog" 300 -63
+    sleep 0.3
+    xdotool type --delay 15 "$2"
+    xdotool key Return
+    sleep 0.5
+    xdotool key Return
+}
+
+# The close button at the right of the title bar; the app must then quit,
+# and cleanly.
 close_app() {
     click_in "$1" -20 14
     local by=$((SECONDS + 30))
@@ -92,6 +132,10 @@ check_settings_file() {
     for name in filterState audioSetup windowX; do
         grep -q "<VALUE name=\"$name\" val=" "$file" || fail "the settings file holds no $name"
     done
+}
+
+value_in_settings() {
+    sed -n "s/.*<VALUE name=\"$2\" val=\"\([^\"]*\)\".*/\1/p" "$1/.config/Carrovane.settings"
 }
 
 repeat() { local i; for ((i = 0; i < $2; ++i)); do printf '%s' "$1"; done; }
@@ -116,4 +160,51 @@ for case in pipe nested dtd-on-dev-zero nested-audio-setup; do
     check_settings_file "$home"
 done
 
+# --- The Options items --------------------------------------------------------
+echo "Options: load a state, save it, load a pipe"
+home="$work/options"
+mkdir -p "$home"
+mkfifo "$home/pipe.state"
+# A state with a "mix" no default has, framed as the framework frames a state
+# chunk: mark, byte count, text, zero.
+state='<Parameters><PARAM id="mix" value="0.123"/></Parameters>'
+n=${#state}
+{ printf 'VC2!'; printf "\\x$(printf %02x $((n & 255)))\\x$(printf %02x $((n >> 8 & 255)))\\x00\\x00"
+  printf '%s\0' "$state"; } >"$home/mix.state"
+
+start_app "$home"
+win=$(editor_window) || exit 1
+
+choose_option "$win" 3
+choose_file "Load a saved state" "$home/mix.state"
+wait_until_gone "Load a saved state"
+
+choose_option "$win" 2
+choose_file "Save current state" "$home/saved.state"
+by=$((SECONDS + 30))
+until [ -s "$home/saved.state" ]; do
+    [ $SECONDS -lt $by ] || fail "\"Save current state...\" wrote no file"
+    sleep 0.1
+done
+sleep 0.5
+[ "$(head -c 4 "$home/saved.state")" = "VC2!" ] || fail "the saved file is no state chunk"
+grep -a -q '<PARAM id="mix" value="0\.123' "$home/saved.state" \
+    || fail "the saved state is not the one loaded (\"Load a saved state...\" read nothing, or Save wrote another)"
+
+choose_option "$win" 3
+choose_file "Load a saved state" "$home/pipe.state"
+alert=$(wait_for_window "Error whilst loading" 0 10) || exit 1
+click_in "$alert" 20 20 # the pointer on the alert, which holds the keys
+xdotool key Return
+wait_until_gone "Error whilst loading"
+
+# Still answering: the menu opens again.
+click_in "$win" 38 14
+wait_for_window menu >/dev/null
+xdotool key Escape
+wait_until_gone menu
+
+close_app "$win"
+check_settings_file "$home"
+[ "$(value_in_settings "$home" lastStateFile)" = "$home/pipe.state" ] || fail "the pipe was not the file chosen last"
 echo "all passed"
