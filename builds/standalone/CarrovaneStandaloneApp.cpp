@@ -1,9 +1,11 @@
 // The stand-alone application: the framework's own stand-alone shell (its
 // window and Options menu, the audio settings and the state kept in
-// ~/.config/Carrovane.settings), with one change. "Load a saved state..."
+// ~/.config/Carrovane.settings), with two changes. "Load a saved state..."
 // reads the chosen file through the guarded reader, so a pipe or device
 // chosen there can't hang the app and no file is read past the largest
-// state. Only the Standalone wrapper compiles this file. Message thread.
+// state; and the settings file is read and written by SettingsFile, through
+// the same guard, never by the framework's properties file. Only the
+// Standalone wrapper compiles this file. Message thread.
 #if defined(__linux__) || defined(__FreeBSD__) || defined(__NetBSD__) || defined(__OpenBSD__)
  #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #endif
@@ -14,6 +16,7 @@
 #include <juce_audio_plugin_client/utility/juce_CreatePluginFilter.h>
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
+#include "processor/SettingsFile.h"
 #include "processor/StateFile.h"
 
 #include <cstdio>
@@ -89,20 +92,6 @@ private:
 class CarrovaneStandaloneApp : public juce::JUCEApplication
 {
 public:
-    CarrovaneStandaloneApp()
-    {
-        juce::PropertiesFile::Options options;
-        options.applicationName = getApplicationName();
-        options.filenameSuffix = ".settings";
-        options.osxLibrarySubFolder = "Application Support";
-       #if JUCE_LINUX || JUCE_BSD
-        options.folderName = "~/.config";
-       #else
-        options.folderName = "";
-       #endif
-        appProperties.setStorageParameters (options);
-    }
-
     const juce::String getApplicationName() override { return juce::CharPointer_UTF8 (JucePlugin_Name); }
     const juce::String getApplicationVersion() override { return JucePlugin_VersionString; }
     bool moreThanOneInstanceAllowed() override { return true; }
@@ -123,10 +112,11 @@ public:
             return;
         }
 
+        settings.open (settingsFile());
         mainWindow = std::make_unique<CarrovaneStandaloneWindow> (
             getApplicationName(),
             juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
-            appProperties.getUserSettings(), false);
+            &settings, false);
 
        #if JUCE_STANDALONE_FILTER_WINDOW_USE_KIOSK_MODE
         juce::Desktop::getInstance().setKioskModeComponent (mainWindow.get(), false);
@@ -137,8 +127,9 @@ public:
 
     void shutdown() override
     {
+        // The window writes its place and the audio setup as it goes; each
+        // change is saved at once.
         mainWindow = nullptr;
-        appProperties.saveIfNeeded();
     }
 
     void systemRequestedQuit() override
@@ -160,6 +151,21 @@ public:
     }
 
 private:
+    // ~/.config/Carrovane.settings on Linux, where the framework's shell keeps it.
+    static juce::File settingsFile()
+    {
+        juce::PropertiesFile::Options options;
+        options.applicationName = juce::CharPointer_UTF8 (JucePlugin_Name);
+        options.filenameSuffix = ".settings";
+        options.osxLibrarySubFolder = "Application Support";
+       #if JUCE_LINUX || JUCE_BSD
+        options.folderName = "~/.config";
+       #else
+        options.folderName = "";
+       #endif
+        return options.getDefaultFile();
+    }
+
     static bool hasDisplay()
     {
        #if JUCE_LINUX || JUCE_BSD
@@ -169,7 +175,7 @@ private:
        #endif
     }
 
-    juce::ApplicationProperties appProperties;
+    SettingsFile settings;
     std::unique_ptr<CarrovaneStandaloneWindow> mainWindow;
 };
 } // namespace

@@ -563,7 +563,7 @@ TEST_F (PresetEditor, ChoosingAndResettingTheFolder)
 
     editortest::click (editor->folderResetButton);
     EXPECT_EQ (editor->presetFolder, root);
-    EXPECT_FALSE (editor->settings.getUserSettings()->containsKey (PresetSettings::kFolderKey));
+    EXPECT_FALSE (editor->settings.containsKey (PresetSettings::kFolderKey));
     open();
     EXPECT_EQ (editor->presetFolder, root);
 }
@@ -587,8 +587,7 @@ TEST_F (PresetEditor, AnswersArrivingAfterTheWindowClosedDoNothing)
     EXPECT_FLOAT_EQ (mix(), before);
     EXPECT_FALSE (root.getChildFile ("late.xml").exists());
     EXPECT_TRUE (processor.lastPresetPath.isEmpty());
-    juce::ApplicationProperties settings;
-    settings.setStorageParameters (PresetSettings::storageOptions());
+    SettingsFile settings (PresetSettings::settingsFile());
     EXPECT_EQ (PresetSettings::folderToUse (settings), root);
 }
 
@@ -671,7 +670,7 @@ TEST_F (PresetEditor, AFolderOrStoredPresetTheFrameworkCanNotHoldIsNotTaken)
         EXPECT_EQ (editor->lastDialog().title, "Preset Folder");
         EXPECT_TRUE (editor->lastDialog().message.contains ("can't be the preset folder")) << editor->lastDialog().message;
     }
-    EXPECT_FALSE (editor->settings.getUserSettings()->containsKey (PresetSettings::kFolderKey));
+    EXPECT_FALSE (editor->settings.containsKey (PresetSettings::kFolderKey));
 
     // SAVE still writes where it should.
     editortest::click (editor->saveButton);

@@ -323,9 +323,8 @@ TEST_F (PresetDelete, PathsTheFrameworkCanNotHoldAreNeverInside)
         << "nothing was written";
 
     // Stored as the preset folder, such a path counts as none.
-    juce::ApplicationProperties settings;
-    settings.setStorageParameters (PresetSettings::storageOptions());
-    settings.getUserSettings()->setValue (PresetSettings::kFolderKey, folder.getFullPathName());
+    SettingsFile settings;
+    settings.setValue (PresetSettings::kFolderKey, folder.getFullPathName());
     EXPECT_EQ (PresetSettings::folderToUse (settings), PresetSettings::defaultFolder());
 }
 
@@ -334,9 +333,7 @@ TEST (PresetSettings, TheChosenFolderIsRememberedPerUser)
     uitest::TempHome home;
     const auto makeSettings = []
     {
-        auto s = std::make_unique<juce::ApplicationProperties>();
-        s->setStorageParameters (PresetSettings::storageOptions());
-        return s;
+        return std::make_unique<SettingsFile> (PresetSettings::settingsFile());
     };
 
     const auto fallback = home.folder().getChildFile (".config/Ovrel/Carrovane");
@@ -354,13 +351,13 @@ TEST (PresetSettings, TheChosenFolderIsRememberedPerUser)
     for (const char* stored : { "relative/folder", "~", "" })
     {
         auto s = makeSettings();
-        s->getUserSettings()->setValue (PresetSettings::kFolderKey, juce::String (stored));
+        s->setValue (PresetSettings::kFolderKey, juce::String (stored));
         EXPECT_EQ (PresetSettings::folderToUse (*s), fallback) << stored;
     }
 
     PresetSettings::rememberFolder (*makeSettings(), home.dir ("Other"));
     PresetSettings::forgetFolder (*makeSettings());
-    EXPECT_FALSE (makeSettings()->getUserSettings()->containsKey (PresetSettings::kFolderKey));
+    EXPECT_FALSE (makeSettings()->containsKey (PresetSettings::kFolderKey));
     EXPECT_EQ (PresetSettings::folderToUse (*makeSettings()), fallback);
 }
 
@@ -383,7 +380,7 @@ TEST (PresetSettings, OnLinuxTheFileLivesInTheConfigurationFolderBesideTheDefaul
         EXPECT_EQ (PresetSettings::settingsFile(), expected);
 
         {
-            juce::ApplicationProperties settings;
+            SettingsFile settings;
             PresetSettings::open (settings);
             PresetSettings::rememberFolder (settings, home.dir ("Music"));
         }
@@ -413,7 +410,7 @@ TEST (PresetSettings, AFolderChosenBeforeTheMoveIsKeptAndTheOldFileStays)
 
     // The first editor after the update finds the folder of the old file...
     {
-        juce::ApplicationProperties settings;
+        SettingsFile settings;
         PresetSettings::open (settings);
         EXPECT_EQ (PresetSettings::folderToUse (settings), chosen);
     }
@@ -423,11 +420,11 @@ TEST (PresetSettings, AFolderChosenBeforeTheMoveIsKeptAndTheOldFileStays)
 
     // Once the new file exists the old one is not read again: RESET sticks.
     {
-        juce::ApplicationProperties settings;
+        SettingsFile settings;
         PresetSettings::open (settings);
         PresetSettings::forgetFolder (settings);
     }
-    juce::ApplicationProperties settings;
+    SettingsFile settings;
     PresetSettings::open (settings);
     EXPECT_EQ (PresetSettings::folderToUse (settings), PresetSettings::defaultFolder());
     EXPECT_TRUE (previous.existsAsFile());

@@ -141,9 +141,8 @@ TEST_F (PresetEditorWindow, ClosingTheEditorTakesItsDialogsAlong)
     editor.reset();
     EXPECT_TRUE (windowtest::runUntil ([] { return juce::Component::getNumCurrentlyModalComponents() == 0; }));
 
-    juce::ApplicationProperties settings;
-    settings.setStorageParameters (PresetSettings::storageOptions());
-    EXPECT_FALSE (settings.getUserSettings()->containsKey (PresetSettings::kFolderKey));
+    SettingsFile settings (PresetSettings::settingsFile());
+    EXPECT_FALSE (settings.containsKey (PresetSettings::kFolderKey));
 }
 
 TEST_F (PresetEditorWindow, TheRealMenuLoadsWhatIsPickedAndGoesWithTheEditor)

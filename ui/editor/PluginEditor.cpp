@@ -26,8 +26,6 @@ WendrelixAudioProcessorEditor::WendrelixAudioProcessorEditor (WendrelixAudioProc
 {
     EditorParamIDs::get();
 
-    settings.setStorageParameters (PresetSettings::storageOptions());
-
     setUpGlobalControls();
     addGlobalControls();
     setUpPresetBar();

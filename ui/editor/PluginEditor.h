@@ -14,6 +14,7 @@
 
 #include "processor/GuardedXml.h"
 #include "processor/PluginProcessor.h"
+#include "processor/SettingsFile.h"
 #include "ui/controls/DiskVisualizer.h"
 #include "ui/controls/FeedbackLedComponent.h"
 #include "ui/controls/FreezeLookAndFeel.h"
@@ -318,7 +319,8 @@ public:
     juce::TextButton presetNameButton, presetPrevButton, presetNextButton, saveButton, deleteButton, folderButton,
         folderResetButton, infoButton;
     juce::File presetFolder, currentPresetFile;
-    juce::ApplicationProperties settings;
+    // The per-user settings file (the preset folder), opened with the preset bar.
+    SettingsFile settings;
 
     // Asks the display server where the mouse is about eighteen times a second
     // (its own timer and the desktop's, which it starts): built while the

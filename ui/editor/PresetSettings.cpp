@@ -50,19 +50,18 @@ juce::File PresetSettings::previousSettingsFile()
    #endif
 }
 
-void PresetSettings::open (juce::ApplicationProperties& settings)
+void PresetSettings::open (SettingsFile& settings)
 {
-    settings.setStorageParameters (storageOptions());
-    auto* user = settings.getUserSettings();
-
+    const auto current = settingsFile();
     const auto previous = previousSettingsFile();
-    if (user == nullptr || user->getFile().exists() || previous == user->getFile() || ! previous.existsAsFile())
+    if (settings.open (current) != XmlRefusal::missing || previous == current)
         return;
 
     // Copied in, the values count as changed, so the file is written at its
-    // new place at the next save.
-    juce::PropertiesFile old (previous, storageOptions());
-    user->addAllPropertiesFrom (old);
+    // new place at once.
+    juce::PropertySet old;
+    if (SettingsFile::read (previous, old) == XmlRefusal::none)
+        settings.addAllPropertiesFrom (old);
 }
 
 juce::File PresetSettings::defaultFolder()
@@ -74,34 +73,23 @@ juce::File PresetSettings::defaultFolder()
    #endif
 }
 
-juce::File PresetSettings::folderToUse (juce::ApplicationProperties& settings)
+juce::File PresetSettings::folderToUse (const SettingsFile& settings)
 {
-    if (auto* user = settings.getUserSettings())
-    {
-        // A hand-edited file may hold anything; only a full path the
-        // framework can hold is taken.
-        const auto path = user->getValue (kFolderKey);
-        if (path.isNotEmpty() && ! path.startsWithChar ('~') && juce::File::isAbsolutePath (path)
-            && PresetNames::canHold (path) && juce::File (path).isDirectory())
-            return juce::File (path);
-    }
+    // A hand-edited file may hold anything; only a full path the framework
+    // can hold is taken.
+    const auto path = settings.getValue (kFolderKey);
+    if (path.isNotEmpty() && ! path.startsWithChar ('~') && juce::File::isAbsolutePath (path)
+        && PresetNames::canHold (path) && juce::File (path).isDirectory())
+        return juce::File (path);
     return defaultFolder();
 }
 
-void PresetSettings::rememberFolder (juce::ApplicationProperties& settings, const juce::File& folder)
+void PresetSettings::rememberFolder (SettingsFile& settings, const juce::File& folder)
 {
-    if (auto* user = settings.getUserSettings())
-    {
-        user->setValue (kFolderKey, folder.getFullPathName());
-        user->saveIfNeeded();
-    }
+    settings.setValue (kFolderKey, folder.getFullPathName());
 }
 
-void PresetSettings::forgetFolder (juce::ApplicationProperties& settings)
+void PresetSettings::forgetFolder (SettingsFile& settings)
 {
-    if (auto* user = settings.getUserSettings())
-    {
-        user->removeValue (kFolderKey);
-        user->saveIfNeeded();
-    }
+    settings.removeValue (kFolderKey);
 }

@@ -5,12 +5,16 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include "processor/SettingsFile.h"
+
 struct PresetSettings
 {
     PresetSettings() = delete;
 
     static constexpr const char* kFolderKey = "presetFolder";
 
+    // The framework's options, for the file's name and place only: its own
+    // properties file never reads or writes ours (see SettingsFile).
     static juce::PropertiesFile::Options storageOptions();
     static juce::File defaultFolder();
 
@@ -22,17 +26,17 @@ struct PresetSettings
     // Where earlier versions kept it on Linux: a folder of its own in the home folder.
     static juce::File previousSettingsFile();
 
-    // Gives `settings` its storage and opens the file. A musician upgrading
-    // keeps the folder chosen before: while there is no file at the new place
-    // yet, the old one is read (and left where it is); the next save writes
-    // the new file.
-    static void open (juce::ApplicationProperties& settings);
+    // Opens the settings file into `settings`. A musician upgrading keeps
+    // the folder chosen before: while there is no file at the new place yet,
+    // the old one is read (and left where it is), and the new file is written
+    // at once. Both are read through the guard; a refused file counts as none.
+    static void open (SettingsFile& settings);
 
     // The remembered folder when it still exists and its path is one the
     // framework can hold, else the default one.
-    static juce::File folderToUse (juce::ApplicationProperties&);
+    static juce::File folderToUse (const SettingsFile&);
 
-    // Both save the file at once; a settings file that can't be opened is left alone.
-    static void rememberFolder (juce::ApplicationProperties&, const juce::File& folder);
-    static void forgetFolder (juce::ApplicationProperties&);
+    // Both write the file at once (nothing, when `settings` was not opened).
+    static void rememberFolder (SettingsFile&, const juce::File& folder);
+    static void forgetFolder (SettingsFile&);
 };
