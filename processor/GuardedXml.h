@@ -1,6 +1,7 @@
 #pragma once
 // The one way in for every XML document the plug-in reads from outside: a
-// preset file, the host's state chunk and the stand-alone's state file. They
+// preset file, the host's state chunk, the stand-alone's state file and the
+// settings files (SettingsFile). They
 // come from archives and shared projects, so a file is opened only when it is
 // a regular file, without blocking, and read into memory up to a limit; the
 // text is then checked in one linear pass (no document type or entity
