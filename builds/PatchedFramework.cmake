@@ -39,7 +39,7 @@ function(carrovane_patch_begin relative)
     file(READ "${source}" text)
     set(CARROVANE_PATCH_FILE "${relative}" PARENT_SCOPE)
     set(CARROVANE_PATCH_TEXT "${text}" PARENT_SCOPE)
-    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
 endfunction()
 
 # Replaces the one place where `original` stands.
@@ -50,7 +50,7 @@ function(carrovane_patch_replace original replacement)
     if(first EQUAL -1 OR NOT first EQUAL last)
         message(FATAL_ERROR
             "builds/PatchedFramework.cmake: the text to change in juce_core/${CARROVANE_PATCH_FILE} "
-            "is not there exactly once:\n${original}")
+            "is not there exactly once (see README, 'The patched framework'):\n${original}")
     endif()
     string(REPLACE "${original}" "${replacement}" text "${text}")
     set(CARROVANE_PATCH_TEXT "${text}" PARENT_SCOPE)
