@@ -119,6 +119,6 @@ TEST_F (FolderChooserWindow, TheFrameworksBrowserOffersOnlyNamesItCanHoldAndTake
     // The answer arrives after the browser has closed.
     EXPECT_TRUE (windowtest::runUntil ([&] { return editor->presetFolder == sibling; }, 5000))
         << editor->presetFolder.getFullPathName();
-    EXPECT_EQ (editor->settings.getUserSettings()->getValue (PresetSettings::kFolderKey), sibling.getFullPathName());
+    EXPECT_EQ (editor->settings.getValue (PresetSettings::kFolderKey), sibling.getFullPathName());
     editor->removeFromDesktop();
 }
