@@ -3,7 +3,6 @@
 #include "ui/editor/PresetTree.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -78,12 +77,16 @@ bool folderIdOf (const std::string& path, FolderId& id)
     return true;
 }
 
-// Per preset folder, the number of folders a scan had read when time cut it.
-std::map<std::string, int>& timeCuts()
+// Per preset folder, the most folders (in walk order) any scan of it read.
+std::map<std::string, int>& furthestReads()
 {
-    static std::map<std::string, int> cuts;
-    return cuts;
+    static std::map<std::string, int> furthest;
+    return furthest;
 }
+
+// Up to the folder an earlier scan reached, a scan may take this many times
+// its time budget: enough for a busy moment, not for a disk that hangs.
+constexpr double kFloorTimeFactor = 2.0;
 
 // Walks the tree depth first in list order, without recursion, reading each
 // folder whole and sorted before going down. Names are handled as bytes;
@@ -92,12 +95,15 @@ std::map<std::string, int>& timeCuts()
 class Walker
 {
 public:
-    Walker (PresetTree::Budget b, int folderLimit) : budget (b), foldersAllowed (folderLimit)
+    Walker (PresetTree::Budget b, int floorFolders) : budget (b), floor (floorFolders)
     {
-        deadline = now() + budget.maxMilliseconds;
+        const auto start = now();
+        deadline = start + budget.maxMilliseconds;
+        floorDeadline = start + kFloorTimeFactor * budget.maxMilliseconds;
     }
 
-    int timeCutAt = -1; // folders read before a cut by time
+    // Folders read whole, in walk order.
+    int foldersRead = 0;
 
     PresetTree run (const juce::File& root)
     {
@@ -187,10 +193,9 @@ private:
     enum class Outcome { read, unreadable, cut };
 
     PresetTree::Budget budget;
-    int foldersAllowed;
-    double deadline = 0.0;
+    int floor;
+    double deadline = 0.0, floorDeadline = 0.0;
     int entries = 0;
-    int foldersRead = 0;
     std::set<FolderId> rootAndAbove, visited;
 
     double now() const
@@ -206,10 +211,10 @@ private:
         return visited.insert (id).second;
     }
 
-    Outcome cutByTime()
+    // The folder being read is number foldersRead in walk order.
+    bool outOfTime() const
     {
-        timeCutAt = foldersRead;
-        return Outcome::cut;
+        return now() >= (foldersRead < floor ? floorDeadline : deadline);
     }
 
     // Reads one folder's entries, all of them or none: a budget that runs
@@ -217,10 +222,8 @@ private:
     // on the order the file system hands out entries in.
     Outcome read (Frame& frame)
     {
-        if (foldersRead >= foldersAllowed)
+        if (outOfTime())
             return Outcome::cut;
-        if (now() >= deadline)
-            return cutByTime();
 
         DIR* dir = ::opendir (frame.path.c_str());
         if (dir == nullptr)
@@ -241,9 +244,9 @@ private:
             if (++sinceClock == 256)
             {
                 sinceClock = 0;
-                if (now() >= deadline)
+                if (outOfTime())
                 {
-                    outcome = cutByTime();
+                    outcome = Outcome::cut;
                     break;
                 }
             }
@@ -264,10 +267,10 @@ private:
                 frame.files.push_back (std::move (name));
         }
         ::closedir (dir);
-        ++foldersRead;
 
         if (outcome != Outcome::read)
             return outcome;
+        ++foldersRead;
         std::sort (frame.dirs.begin(), frame.dirs.end());
         std::sort (frame.files.begin(), frame.files.end());
         return Outcome::read;
@@ -303,20 +306,21 @@ PresetTree PresetTree::scan (const juce::File& folder)
 
 PresetTree PresetTree::scan (const juce::File& folder, Budget budget)
 {
-    auto& cuts = timeCuts();
+    auto& furthest = furthestReads();
     const auto key = bytesOf (folder);
-    const auto remembered = cuts.find (key);
+    const auto remembered = furthest.find (key);
+    const int floor = remembered != furthest.end() ? remembered->second : 0;
 
-    Walker walker (budget, remembered != cuts.end() ? remembered->second : INT_MAX);
+    Walker walker (budget, floor);
     auto tree = walker.run (folder);
-    if (walker.timeCutAt >= 0)
-        cuts[key] = walker.timeCutAt;
+    if (walker.foldersRead > floor)
+        furthest[key] = walker.foldersRead;
     return tree;
 }
 
 void PresetTree::forgetCuts()
 {
-    timeCuts().clear();
+    furthestReads().clear();
 }
 
 void PresetTree::appendPresets (juce::Array<juce::File>& list) const
