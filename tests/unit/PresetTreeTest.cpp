@@ -98,6 +98,8 @@ TEST (PresetTree, MenusOfSparseFolders)
           "[H:CATEGORIES][-]{Full:y=1000 }[-][H:PRESETS][-]x=1001 " },
         { "only empty categories beside presets", { "x.xml" }, { "Empty/Deeper" }, "[H:PRESETS][-]x=1000 " },
         { "root presets only", { "x.xml", "B.xml" }, {}, "[H:PRESETS][-]B=1000 x=1001 " },
+        { "names with dots", { "v1.2.xml", ".xml", "Dots.in/a.b.xml" }, {},
+          "[H:CATEGORIES][-]{Dots.in:a.b=1000 }[-][H:PRESETS][-].xml=1001 v1.2=1002 " },
     };
 
     int n = 0;

@@ -40,9 +40,10 @@ bool isBelow (const std::string& path, const std::string& folder, std::string& r
     return true;
 }
 
-bool isPresetName (const std::string& name)
+bool isPresetName (const char* name)
 {
-    return name.size() >= 4 && name.compare (name.size() - 4, 4, ".xml") == 0;
+    const auto size = std::strlen (name);
+    return size >= 4 && std::memcmp (name + size - 4, ".xml", 4) == 0;
 }
 
 // A file for a path read from disk; empty when the framework would hold
@@ -228,6 +229,7 @@ private:
         DIR* dir = ::opendir (frame.path.c_str());
         if (dir == nullptr)
             return Outcome::unreadable;
+        const int dirFd = ::dirfd (dir);
 
         Outcome outcome = Outcome::read;
         int sinceClock = 0;
@@ -251,20 +253,21 @@ private:
                 }
             }
 
-            std::string name (n);
+            // Looked up relative to the open folder: no path to build, and
+            // none for the system to walk again, for every entry.
             bool isFolder = entry->d_type == DT_DIR;
             if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
             {
                 struct stat info;
-                if (::stat (joined (frame.path, name).c_str(), &info) != 0)
+                if (::fstatat (dirFd, n, &info, 0) != 0)
                     continue; // a link that leads nowhere
                 isFolder = S_ISDIR (info.st_mode);
             }
 
             if (isFolder)
-                frame.dirs.push_back (std::move (name));
-            else if (isPresetName (name) && ::access (joined (frame.path, name).c_str(), R_OK) == 0)
-                frame.files.push_back (std::move (name));
+                frame.dirs.emplace_back (n);
+            else if (isPresetName (n) && ::faccessat (dirFd, n, R_OK, 0) == 0)
+                frame.files.emplace_back (n);
         }
         ::closedir (dir);
 
@@ -280,9 +283,15 @@ private:
     // presets go into the tree now, and those it can't list are counted.
     static void finish (const Frame& frame, PresetTree& tree)
     {
+        if (frame.node != nullptr)
+            frame.node->presets.ensureStorageAllocated ((int) frame.files.size());
+        auto path = joined (frame.path, {});
+        const auto folderBytes = path.size();
         for (const auto& name : frame.files)
         {
-            const auto file = frame.badName ? juce::File() : fileFor (joined (frame.path, name));
+            path.resize (folderBytes);
+            path += name;
+            const auto file = frame.badName ? juce::File() : fileFor (path);
             if (file == juce::File())
                 ++tree.unreadableNames;
             else if (frame.node == nullptr)
@@ -292,6 +301,25 @@ private:
         }
     }
 };
+
+// The preset's name as the menu shows it: the file name without ".xml",
+// found in the path's bytes (the framework's own search decodes the whole
+// path twice, for each of a hundred thousand items).
+juce::String menuNameOf (const juce::File& preset)
+{
+    const auto& path = preset.getFullPathName();
+    const char* bytes = path.toRawUTF8();
+    const char* end = bytes + std::strlen (bytes);
+    const char* name = end;
+    while (name > bytes && name[-1] != '/')
+        --name;
+    const char* dot = end;
+    while (dot > name && *dot != '.')
+        --dot;
+    if (dot > name)
+        end = dot;
+    return PresetNames::shown (juce::String (juce::CharPointer_UTF8 (name), juce::CharPointer_UTF8 (end)));
+}
 
 juce::String countOf (int n, const char* one, const char* many)
 {
@@ -357,7 +385,7 @@ std::pair<int, bool> PresetTree::addToMenu (juce::PopupMenu& menu, int& nextId, 
     for (const auto& p : presets)
     {
         const bool isCurrent = p == currentPreset;
-        menu.addItem (nextId++, PresetNames::shown (p.getFileNameWithoutExtension()), true, isCurrent);
+        menu.addItem (nextId++, menuNameOf (p), true, isCurrent);
         ++added;
         ticked = ticked || isCurrent;
     }
@@ -396,7 +424,7 @@ juce::PopupMenu PresetTree::buildMenu (const juce::File& currentPreset) const
         menu.addSectionHeader ("PRESETS");
         menu.addSeparator();
         for (const auto& p : presets)
-            menu.addItem (nextId++, PresetNames::shown (p.getFileNameWithoutExtension()), true, p == currentPreset);
+            menu.addItem (nextId++, menuNameOf (p), true, p == currentPreset);
     }
 
     std::vector<std::pair<int, juce::String>> leftOut;
