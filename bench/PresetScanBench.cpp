@@ -1,7 +1,10 @@
 // What a press of "<", ">" or the preset name costs in scanning the preset
 // folder (each press scans it again), with the file system's caches warm:
-// - PresetScanLibrary: 10,000 presets in 100 categories, made in a
-//   temporary folder (CARROVANE_BENCH_TMP, else the system's);
+// - PresetScanLibrary/C/P: C categories of P presets each (C = 0: P presets
+//   in the folder itself), made in a temporary folder (CARROVANE_BENCH_TMP,
+//   else the system's): 10,000 in 100 categories, and libraries at the
+//   scan's budget of 100,000 presets, flat and in categories;
+// - PresetMenuLibrary/C/P: building the menu and the list from one such scan;
 // - PresetScanUsr / PresetScanRoot: "/usr" and "/", folders chosen by
 //   mistake, which the scan's budget is there for. Their counters say how
 //   many presets were listed and whether the budget cut the scan.
@@ -18,32 +21,45 @@
 
 namespace
 {
-juce::File makeLibrary()
+void touch (const juce::File& file)
+{
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_CREAT | O_WRONLY, 0644);
+    if (fd >= 0)
+        ::close (fd);
+}
+
+juce::File makeLibrary (int categories, int presetsEach)
 {
     const char* base = std::getenv ("CARROVANE_BENCH_TMP");
     const auto root = (base != nullptr ? juce::File (base) : juce::File::getSpecialLocation (juce::File::tempDirectory))
                           .getChildFile ("carrovane-scan-" + juce::Uuid().toString());
-    for (int c = 0; c < 100; ++c)
+    root.createDirectory();
+    for (int c = 0; c < juce::jmax (1, categories); ++c)
     {
-        const auto category = root.getChildFile ("Category " + juce::String (c).paddedLeft ('0', 3));
+        const auto category = categories == 0 ? root : root.getChildFile ("Category " + juce::String (c).paddedLeft ('0', 3));
         category.createDirectory();
-        for (int p = 0; p < 100; ++p)
-        {
-            const auto path = category.getChildFile ("Preset " + juce::String (p).paddedLeft ('0', 3) + ".xml");
-            const int fd = ::open (path.getFullPathName().toRawUTF8(), O_CREAT | O_WRONLY, 0644);
-            if (fd >= 0)
-                ::close (fd);
-        }
+        for (int p = 0; p < presetsEach; ++p)
+            touch (category.getChildFile ("Preset " + juce::String (p).paddedLeft ('0', 6) + ".xml"));
     }
     return root;
 }
 
-void scanFolder (benchmark::State& state, const juce::File& folder)
+// The libraries are timed listing in full, with time to spare (a run
+// under callgrind is slow enough to meet the default budget).
+PresetTree::Budget unhurried()
 {
+    PresetTree::Budget budget;
+    budget.maxMilliseconds = 60000.0;
+    return budget;
+}
+
+void scanFolder (benchmark::State& state, const juce::File& folder, PresetTree::Budget budget = {})
+{
+    PresetTree::forgetCuts();
     PresetTree tree;
     for (auto _ : state)
     {
-        tree = PresetTree::scan (folder);
+        tree = PresetTree::scan (folder, budget);
         benchmark::DoNotOptimize (tree.categories.data());
     }
     state.counters["presets"] = (double) tree.presetList().size();
@@ -52,8 +68,24 @@ void scanFolder (benchmark::State& state, const juce::File& folder)
 
 void PresetScanLibrary (benchmark::State& state)
 {
-    const auto root = makeLibrary();
-    scanFolder (state, root);
+    const auto root = makeLibrary ((int) state.range (0), (int) state.range (1));
+    scanFolder (state, root, unhurried());
+    root.deleteRecursively();
+}
+
+void PresetMenuLibrary (benchmark::State& state)
+{
+    const auto root = makeLibrary ((int) state.range (0), (int) state.range (1));
+    PresetTree::forgetCuts();
+    const auto tree = PresetTree::scan (root, unhurried());
+    for (auto _ : state)
+    {
+        auto menu = tree.buildMenu ({});
+        auto list = tree.presetList();
+        benchmark::DoNotOptimize (list.data());
+    }
+    state.counters["presets"] = (double) tree.presetList().size();
+    state.counters["cut"] = tree.incomplete ? 1.0 : 0.0;
     root.deleteRecursively();
 }
 
@@ -68,6 +100,7 @@ void PresetScanRoot (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (PresetScanLibrary)->Unit (benchmark::kMillisecond);
+BENCHMARK (PresetScanLibrary)->Args ({ 100, 100 })->Args ({ 0, 100000 })->Args ({ 100, 1000 })->Unit (benchmark::kMillisecond);
+BENCHMARK (PresetMenuLibrary)->Args ({ 0, 100000 })->Args ({ 100, 1000 })->Unit (benchmark::kMillisecond);
 BENCHMARK (PresetScanUsr)->Unit (benchmark::kMillisecond);
 BENCHMARK (PresetScanRoot)->Unit (benchmark::kMillisecond);

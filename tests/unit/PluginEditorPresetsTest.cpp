@@ -14,6 +14,12 @@
 #include "ui/editor/PluginEditor.h"
 #include "ui/editor/PresetSettings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 namespace
 {
 struct PresetProbe : WendrelixAudioProcessorEditor
@@ -82,6 +88,17 @@ juce::StringArray itemsOf (const juce::PopupMenu& menu)
     return items;
 }
 
+// The scans' clock: each reading moves it on by `tick` milliseconds. At
+// 100 ms a scan runs out of its 1.5 s after about a dozen folders, or
+// within a folder of 100,000 entries: a cold disk or a busy machine.
+struct ScanClock
+{
+    static inline double now = 0.0;
+    static inline double tick = 0.0;
+    static double read() { return now += tick; }
+};
+constexpr double kSlowTick = 100.0, kQuickTick = 0.001;
+
 juce::String replacementCharacters (int n)
 {
     return juce::String::repeatedString (juce::String::charToString ((juce::juce_wchar) 0xfffd), n);
@@ -126,6 +143,37 @@ struct PresetEditor : ::testing::Test
             root.getChildFile (files[k]).replaceWithText (presetWithMix (0.1f * (float) (k + 1)));
         }
     }
+
+    // A library: `categories` folders of `each` presets, then `own` presets
+    // of the folder's own, in list order "C000/p000000.xml"..., "p000000.xml"...,
+    // with a file that is no preset in every folder. The presets are empty,
+    // so none loads until given a content with presetAt.
+    static void makeLibrary (const juce::File& folder, int categories, int each, int own)
+    {
+        const auto touch = [] (const std::string& path) { ::close (::open (path.c_str(), O_CREAT | O_WRONLY, 0644)); };
+        const auto base = folder.getFullPathName().toStdString() + "/";
+        folder.createDirectory();
+        for (int c = 0; c < categories; ++c)
+        {
+            ::mkdir ((base + categoryName (c)).c_str(), 0755);
+            for (int p = 0; p < each; ++p)
+                touch (base + categoryName (c) + "/" + presetName (p));
+            touch (base + categoryName (c) + "/readme.txt");
+        }
+        for (int p = 0; p < own; ++p)
+            touch (base + presetName (p));
+        touch (base + "readme.txt");
+    }
+
+    static juce::File presetAt (const juce::File& folder, int categories, int each, int index)
+    {
+        if (index < categories * each)
+            return folder.getChildFile (categoryName (index / each) + "/" + presetName (index % each));
+        return folder.getChildFile (presetName (index - categories * each));
+    }
+
+    static std::string categoryName (int c) { return juce::String::formatted ("C%03d", c).toStdString(); }
+    static std::string presetName (int p) { return juce::String::formatted ("p%06d.xml", p).toStdString(); }
 
     PresetProbe& open()
     {
@@ -713,6 +761,94 @@ TEST_F (PresetEditor, ALibraryOfTenThousandPresetsListsTheSameInFullAndTheArrows
         editortest::click (editor->presetPrevButton);
         editortest::click (editor->presetPrevButton);
         EXPECT_EQ (shownName() + "=" + juce::String (999 + k + (k == 0 ? 10000 : 0)), first[(k + 9999) % 10000]);
+    }
+}
+
+TEST_F (PresetEditor, ASlowScanNeverShrinksLaterMenusAndTheArrowsAgreeWithThem)
+{
+    // The first menu opens at a slow moment and lists only part of the
+    // folder; every later scan runs on a quiet machine.
+    open();
+    editor->scanBudget.clock = &ScanClock::read;
+
+    struct Case { const char* what; int categories, each, own; };
+    const Case cases[] = {
+        { "20 categories of 5, and 5 presets of its own", 20, 5, 5 },
+        { "100,000 presets in one folder, the most a scan lists", 0, 0, 100000 },
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto folder = home.dir ("Library " + juce::String (n++));
+        makeLibrary (folder, c.categories, c.each, c.own);
+        const int total = c.categories * c.each + c.own;
+        editortest::click (editor->folderButton);
+        editor->chooserAnswer (folder);
+
+        ScanClock::tick = kSlowTick;
+        editortest::click (editor->presetNameButton);
+        const auto cut = itemsOf (editor->lastMenu);
+        ASSERT_EQ (cut[cut.size() - 1], juce::String ("Folder too large to list in full=2!"));
+        const int listed = cut.size() - 1;
+        ASSERT_LT (listed, total);
+
+        ScanClock::tick = kQuickTick;
+        editortest::click (editor->presetNameButton);
+        const auto items = itemsOf (editor->lastMenu);
+        ASSERT_EQ (items.size(), total) << items[items.size() - 1];
+        for (int k = 0; k < listed; ++k)
+            ASSERT_EQ (items[k], cut[k]) << "the shorter list is the start of the longer";
+
+        // Loaded from this menu, ">" goes to the menu's next entry, also
+        // from the last entry the slow menu listed, and round from the end.
+        const auto answer = editor->menuAnswer;
+        for (const int k : { listed - 1, listed, total - 1 })
+        {
+            if (k < 0)
+                continue;
+            SCOPED_TRACE (k);
+            const int next = (k + 1) % total;
+            presetAt (folder, c.categories, c.each, k).replaceWithText (presetWithMix (0.25f));
+            presetAt (folder, c.categories, c.each, next).replaceWithText (presetWithMix (0.75f));
+            answer (1000 + k);
+            ASSERT_EQ (shownName() + "=" + juce::String (1000 + k), items[k]);
+            editortest::click (editor->presetNextButton);
+            EXPECT_EQ (shownName() + "=" + juce::String (1000 + next), items[next]);
+            EXPECT_FLOAT_EQ (mix(), 0.75f);
+        }
+        std::error_code quietly;
+        std::filesystem::remove_all (folder.getFullPathName().toStdString(), quietly); // sooner than the framework would
+    }
+}
+
+TEST_F (PresetEditor, ChoosingTheFolderAgainLeavesTheNextScanToItsBudget)
+{
+    // Twenty categories: more than a slow scan reads in its budget, but
+    // within what it may take to reach where an earlier scan got.
+    makeLibrary (root, 20, 5, 0);
+    open();
+    editor->scanBudget.clock = &ScanClock::read;
+
+    struct Case { const char* what; std::function<void()> choose; };
+    const Case cases[] = {
+        { "FOLDER", [&] { editortest::click (editor->folderButton); editor->chooserAnswer (root); } },
+        { "RESET", [&] { editortest::click (editor->folderResetButton); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ScanClock::tick = kQuickTick;
+        editortest::click (editor->presetNameButton);
+        ASSERT_EQ (itemsOf (editor->lastMenu).size(), 100);
+
+        c.choose();
+        ASSERT_EQ (editor->presetFolder, root);
+        ScanClock::tick = kSlowTick;
+        editortest::click (editor->presetNameButton);
+        const auto items = itemsOf (editor->lastMenu);
+        EXPECT_LT (items.size(), 100);
+        EXPECT_EQ (items[items.size() - 1], juce::String ("Folder too large to list in full=2!"));
     }
 }
 

@@ -7,8 +7,11 @@
 #include "support/TempHome.h"
 #include "ui/editor/PresetTree.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 namespace
@@ -95,6 +98,8 @@ TEST (PresetTree, MenusOfSparseFolders)
           "[H:CATEGORIES][-]{Full:y=1000 }[-][H:PRESETS][-]x=1001 " },
         { "only empty categories beside presets", { "x.xml" }, { "Empty/Deeper" }, "[H:PRESETS][-]x=1000 " },
         { "root presets only", { "x.xml", "B.xml" }, {}, "[H:PRESETS][-]B=1000 x=1001 " },
+        { "names with dots", { "v1.2.xml", ".xml", "Dots.in/a.b.xml" }, {},
+          "[H:CATEGORIES][-]{Dots.in:a.b=1000 }[-][H:PRESETS][-].xml=1001 v1.2=1002 " },
     };
 
     int n = 0;
@@ -256,12 +261,38 @@ TEST (PresetTree, ABudgetCutListsTheSamePrefixOfTheListEveryTime)
         }
     }
 
-    // The cut by time (the last case) holds for later scans with time to
-    // spare, until the folder is chosen again.
-    const auto cutByTime = PresetTree::scan (root, cases[2].budget).presetList();
-    EXPECT_EQ (PresetTree::scan (root).presetList(), cutByTime);
-    PresetTree::forgetCuts();
+    // The cut by time (the last case) is where later scans start from, not
+    // where they stop: one with time to spare lists everything.
     EXPECT_EQ (PresetTree::scan (root).presetList(), full);
+}
+
+TEST (PresetTree, ALibraryOfAHundredThousandPresetsInCategoriesListsInFull)
+{
+    // The scan counts its categories and a file that is no preset in each
+    // among its entries, and has room for them. The clock stands still: time
+    // is not what this is about.
+    uitest::TempHome home;
+    const auto root = home.dir ("presets");
+    const auto touch = [] (const std::string& path) { ::close (::open (path.c_str(), O_CREAT | O_WRONLY, 0644)); };
+    for (int c = 0; c < 100; ++c)
+    {
+        const auto category = root.getFullPathName().toStdString() + "/C" + std::to_string (100 + c);
+        ::mkdir (category.c_str(), 0755);
+        for (int p = 0; p < 1000; ++p)
+            touch (category + "/" + std::to_string (1000 + p) + ".xml");
+        touch (category + "/readme.txt");
+    }
+
+    PresetTree::Budget quiet;
+    quiet.clock = [] { return 0.0; };
+    const auto tree = PresetTree::scan (root, quiet);
+    EXPECT_FALSE (tree.incomplete);
+    const auto list = tree.presetList();
+    ASSERT_EQ (list.size(), 100000);
+    EXPECT_EQ (list[99999].getRelativePathFrom (root), "C199/1999.xml");
+
+    std::error_code quietly;
+    std::filesystem::remove_all (root.getFullPathName().toStdString(), quietly); // sooner than the framework would
 }
 
 TEST (PresetTree, ACurrentPresetMissingFromTheListStepsToItsNeighbours)

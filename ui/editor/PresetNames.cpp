@@ -27,6 +27,19 @@ juce::String PresetNames::shown (const juce::String& name)
     const auto* p = reinterpret_cast<const unsigned char*> (raw);
     const auto* end = p + std::strlen (raw);
 
+    // Most names are plain text and are drawn as they are; a menu of a large
+    // library asks for a hundred thousand of them.
+    const auto* q = p;
+    for (juce::uint32 v = 0; q < end;)
+    {
+        const int n = sequenceAt (q, end, v);
+        if (n == 0 || ! isCharacter (v))
+            break;
+        q += n;
+    }
+    if (q == end)
+        return name;
+
     juce::String result;
     result.preallocateBytes ((size_t) (end - p) * 3);
     while (p < end)

@@ -3,7 +3,6 @@
 #include "ui/editor/PresetTree.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -41,9 +40,10 @@ bool isBelow (const std::string& path, const std::string& folder, std::string& r
     return true;
 }
 
-bool isPresetName (const std::string& name)
+bool isPresetName (const char* name)
 {
-    return name.size() >= 4 && name.compare (name.size() - 4, 4, ".xml") == 0;
+    const auto size = std::strlen (name);
+    return size >= 4 && std::memcmp (name + size - 4, ".xml", 4) == 0;
 }
 
 // A file for a path read from disk; empty when the framework would hold
@@ -78,12 +78,16 @@ bool folderIdOf (const std::string& path, FolderId& id)
     return true;
 }
 
-// Per preset folder, the number of folders a scan had read when time cut it.
-std::map<std::string, int>& timeCuts()
+// Per preset folder, the most folders (in walk order) any scan of it read.
+std::map<std::string, int>& furthestReads()
 {
-    static std::map<std::string, int> cuts;
-    return cuts;
+    static std::map<std::string, int> furthest;
+    return furthest;
 }
+
+// Up to the folder an earlier scan reached, a scan may take this many times
+// its time budget: enough for a busy moment, not for a disk that hangs.
+constexpr double kFloorTimeFactor = 2.0;
 
 // Walks the tree depth first in list order, without recursion, reading each
 // folder whole and sorted before going down. Names are handled as bytes;
@@ -92,12 +96,15 @@ std::map<std::string, int>& timeCuts()
 class Walker
 {
 public:
-    Walker (PresetTree::Budget b, int folderLimit) : budget (b), foldersAllowed (folderLimit)
+    Walker (PresetTree::Budget b, int floorFolders) : budget (b), floor (floorFolders)
     {
-        deadline = now() + budget.maxMilliseconds;
+        const auto start = now();
+        deadline = start + budget.maxMilliseconds;
+        floorDeadline = start + kFloorTimeFactor * budget.maxMilliseconds;
     }
 
-    int timeCutAt = -1; // folders read before a cut by time
+    // Folders read whole, in walk order.
+    int foldersRead = 0;
 
     PresetTree run (const juce::File& root)
     {
@@ -187,10 +194,9 @@ private:
     enum class Outcome { read, unreadable, cut };
 
     PresetTree::Budget budget;
-    int foldersAllowed;
-    double deadline = 0.0;
+    int floor;
+    double deadline = 0.0, floorDeadline = 0.0;
     int entries = 0;
-    int foldersRead = 0;
     std::set<FolderId> rootAndAbove, visited;
 
     double now() const
@@ -206,10 +212,10 @@ private:
         return visited.insert (id).second;
     }
 
-    Outcome cutByTime()
+    // The folder being read is number foldersRead in walk order.
+    bool outOfTime() const
     {
-        timeCutAt = foldersRead;
-        return Outcome::cut;
+        return now() >= (foldersRead < floor ? floorDeadline : deadline);
     }
 
     // Reads one folder's entries, all of them or none: a budget that runs
@@ -217,14 +223,13 @@ private:
     // on the order the file system hands out entries in.
     Outcome read (Frame& frame)
     {
-        if (foldersRead >= foldersAllowed)
+        if (outOfTime())
             return Outcome::cut;
-        if (now() >= deadline)
-            return cutByTime();
 
         DIR* dir = ::opendir (frame.path.c_str());
         if (dir == nullptr)
             return Outcome::unreadable;
+        const int dirFd = ::dirfd (dir);
 
         Outcome outcome = Outcome::read;
         int sinceClock = 0;
@@ -241,33 +246,34 @@ private:
             if (++sinceClock == 256)
             {
                 sinceClock = 0;
-                if (now() >= deadline)
+                if (outOfTime())
                 {
-                    outcome = cutByTime();
+                    outcome = Outcome::cut;
                     break;
                 }
             }
 
-            std::string name (n);
+            // Looked up relative to the open folder: no path to build, and
+            // none for the system to walk again, for every entry.
             bool isFolder = entry->d_type == DT_DIR;
             if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
             {
                 struct stat info;
-                if (::stat (joined (frame.path, name).c_str(), &info) != 0)
+                if (::fstatat (dirFd, n, &info, 0) != 0)
                     continue; // a link that leads nowhere
                 isFolder = S_ISDIR (info.st_mode);
             }
 
             if (isFolder)
-                frame.dirs.push_back (std::move (name));
-            else if (isPresetName (name) && ::access (joined (frame.path, name).c_str(), R_OK) == 0)
-                frame.files.push_back (std::move (name));
+                frame.dirs.emplace_back (n);
+            else if (isPresetName (n) && ::faccessat (dirFd, n, R_OK, 0) == 0)
+                frame.files.emplace_back (n);
         }
         ::closedir (dir);
-        ++foldersRead;
 
         if (outcome != Outcome::read)
             return outcome;
+        ++foldersRead;
         std::sort (frame.dirs.begin(), frame.dirs.end());
         std::sort (frame.files.begin(), frame.files.end());
         return Outcome::read;
@@ -277,9 +283,15 @@ private:
     // presets go into the tree now, and those it can't list are counted.
     static void finish (const Frame& frame, PresetTree& tree)
     {
+        if (frame.node != nullptr)
+            frame.node->presets.ensureStorageAllocated ((int) frame.files.size());
+        auto path = joined (frame.path, {});
+        const auto folderBytes = path.size();
         for (const auto& name : frame.files)
         {
-            const auto file = frame.badName ? juce::File() : fileFor (joined (frame.path, name));
+            path.resize (folderBytes);
+            path += name;
+            const auto file = frame.badName ? juce::File() : fileFor (path);
             if (file == juce::File())
                 ++tree.unreadableNames;
             else if (frame.node == nullptr)
@@ -289,6 +301,25 @@ private:
         }
     }
 };
+
+// The preset's name as the menu shows it: the file name without ".xml",
+// found in the path's bytes (the framework's own search decodes the whole
+// path twice, for each of a hundred thousand items).
+juce::String menuNameOf (const juce::File& preset)
+{
+    const auto& path = preset.getFullPathName();
+    const char* bytes = path.toRawUTF8();
+    const char* end = bytes + std::strlen (bytes);
+    const char* name = end;
+    while (name > bytes && name[-1] != '/')
+        --name;
+    const char* dot = end;
+    while (dot > name && *dot != '.')
+        --dot;
+    if (dot > name)
+        end = dot;
+    return PresetNames::shown (juce::String (juce::CharPointer_UTF8 (name), juce::CharPointer_UTF8 (end)));
+}
 
 juce::String countOf (int n, const char* one, const char* many)
 {
@@ -303,20 +334,21 @@ PresetTree PresetTree::scan (const juce::File& folder)
 
 PresetTree PresetTree::scan (const juce::File& folder, Budget budget)
 {
-    auto& cuts = timeCuts();
+    auto& furthest = furthestReads();
     const auto key = bytesOf (folder);
-    const auto remembered = cuts.find (key);
+    const auto remembered = furthest.find (key);
+    const int floor = remembered != furthest.end() ? remembered->second : 0;
 
-    Walker walker (budget, remembered != cuts.end() ? remembered->second : INT_MAX);
+    Walker walker (budget, floor);
     auto tree = walker.run (folder);
-    if (walker.timeCutAt >= 0)
-        cuts[key] = walker.timeCutAt;
+    if (walker.foldersRead > floor)
+        furthest[key] = walker.foldersRead;
     return tree;
 }
 
 void PresetTree::forgetCuts()
 {
-    timeCuts().clear();
+    furthestReads().clear();
 }
 
 void PresetTree::appendPresets (juce::Array<juce::File>& list) const
@@ -353,7 +385,7 @@ std::pair<int, bool> PresetTree::addToMenu (juce::PopupMenu& menu, int& nextId, 
     for (const auto& p : presets)
     {
         const bool isCurrent = p == currentPreset;
-        menu.addItem (nextId++, PresetNames::shown (p.getFileNameWithoutExtension()), true, isCurrent);
+        menu.addItem (nextId++, menuNameOf (p), true, isCurrent);
         ++added;
         ticked = ticked || isCurrent;
     }
@@ -392,7 +424,7 @@ juce::PopupMenu PresetTree::buildMenu (const juce::File& currentPreset) const
         menu.addSectionHeader ("PRESETS");
         menu.addSeparator();
         for (const auto& p : presets)
-            menu.addItem (nextId++, PresetNames::shown (p.getFileNameWithoutExtension()), true, p == currentPreset);
+            menu.addItem (nextId++, menuNameOf (p), true, p == currentPreset);
     }
 
     std::vector<std::pair<int, juce::String>> leftOut;

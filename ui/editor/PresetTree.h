@@ -24,13 +24,15 @@ struct PresetTree
     static constexpr int kTooDeepItemId = 4;
 
     // A scan reads at most this many folder entries (files and folders of any
-    // kind) and stops after about this long, so a huge folder chosen by mistake
-    // (a home folder, "/") can't freeze the editor. Either cut falls between
-    // two folders in the walk's sorted order and keeps what lies before it:
-    // a prefix of the full list. A large library lists in full.
+    // kind) and stops after about this long (see scan for the exception), so a
+    // huge folder chosen by mistake (a home folder, "/") can't freeze the
+    // editor. Either cut falls between two folders in the walk's sorted order
+    // and keeps what lies before it: a prefix of the full list. A library of
+    // 100,000 presets, flat or in categories, lists in full: the entries leave
+    // room for 10,000 categories and other files beside them.
     struct Budget
     {
-        int maxEntries = 100000;
+        int maxEntries = 110000;
         double maxMilliseconds = 1500.0;
         // Milliseconds on some steady clock; null for the system's.
         double (*clock)() = nullptr;
@@ -52,14 +54,19 @@ struct PresetTree
     // real folder is entered once, and never one that holds the preset folder
     // itself, so a link back up the tree can't make the scan run away.
     //
-    // A cut by time would fall elsewhere each time; so the folder where it fell
-    // is remembered (per preset folder, until a folder is chosen again) and
-    // later scans stop there too, which keeps the menu and the arrows on one list.
+    // A cut by time falls wherever a slow moment (a cold disk, a busy machine)
+    // put it. So how far a scan got is remembered (per preset folder, until a
+    // folder is chosen again) as a floor, never a ceiling: a later scan reads
+    // at least that far, allowing itself twice its time for it, and then goes
+    // on within its budget. So a slow moment never shrinks a later list (only
+    // a scan that can't get that far in twice its time stops short), each
+    // list is a prefix of the next, and the menu and the arrows stay on one
+    // list order.
     static PresetTree scan (const juce::File& folder);
     static PresetTree scan (const juce::File& folder, Budget budget);
 
-    // Drops the remembered cuts: the next scan of any folder has its whole
-    // budget again (the user chose a folder anew).
+    // Drops the remembered floors: the next scan of any folder keeps to its
+    // budget alone (the user chose a folder anew).
     static void forgetCuts();
 
     // Every category's list first (depth first, in order), then the own presets.
