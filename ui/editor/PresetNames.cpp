@@ -32,8 +32,8 @@ juce::String PresetNames::shown (const juce::String& name)
     const auto* q = p;
     for (juce::uint32 v = 0; q < end;)
     {
-        const int n = sequenceAt (q, end, v);
-        if (n == 0 || ! isCharacter (v))
+        const int n = Utf8Bytes::sequenceAt (q, end, v);
+        if (n == 0 || ! Utf8Bytes::isCharacter (v))
             break;
         q += n;
     }
