@@ -31,14 +31,18 @@ Type* findChild (juce::Component& parent, const std::function<bool (Type&)>& mat
 }
 
 // Mouse presses at `at` (in the window's coordinates) through the window's
-// peer, as the X server delivers them; two make a double click.
+// peer, as the X server delivers them; two make a double click. Each event
+// carries its own time, 20 ms after the one before, as the server stamps
+// them: a loaded machine that holds the test up between two presses must
+// not turn a double click into two single ones.
 void pressAt (juce::ComponentPeer& peer, juce::Point<float> at, int presses = 1)
 {
+    auto time = juce::Time::currentTimeMillis();
     for (int i = 0; i < presses; ++i)
         for (auto mods : { juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
             peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                   juce::Time::currentTimeMillis());
+                                   time += 20);
 }
 
 void pressOn (juce::Component& window, juce::Component& target, juce::Rectangle<int> area, int presses = 1)
