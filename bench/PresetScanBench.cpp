@@ -6,8 +6,9 @@
 //   scan's budget of 100,000 presets, flat and in categories;
 // - PresetMenuLibrary/C/P: building the menu and the list from one such scan;
 // - PresetScanUsr / PresetScanRoot: "/usr" and "/", folders chosen by
-//   mistake, which the scan's budget is there for. Their counters say how
-//   many presets were listed and whether the budget cut the scan.
+//   mistake, which the scan's budget is there for.
+// The scans' counters say how many presets were listed, whether the budget
+// cut the scan and how many requests it made of the file system.
 
 #include <benchmark/benchmark.h>
 
@@ -53,17 +54,24 @@ PresetTree::Budget unhurried()
     return budget;
 }
 
+// Requests the last scan made of the file system: on a network share each
+// one can be a round trip, so this is what a slow share multiplies.
+int requests = 0;
+
 void scanFolder (benchmark::State& state, const juce::File& folder, PresetTree::Budget budget = {})
 {
     PresetTree::forgetCuts();
     PresetTree tree;
+    budget.onRequest = [] { ++requests; };
     for (auto _ : state)
     {
+        requests = 0;
         tree = PresetTree::scan (folder, budget);
         benchmark::DoNotOptimize (tree.categories.data());
     }
     state.counters["presets"] = (double) tree.presetList().size();
     state.counters["cut"] = tree.incomplete ? 1.0 : 0.0;
+    state.counters["requests"] = (double) requests;
 }
 
 void PresetScanLibrary (benchmark::State& state)
@@ -100,7 +108,7 @@ void PresetScanRoot (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (PresetScanLibrary)->Args ({ 100, 100 })->Args ({ 0, 100000 })->Args ({ 100, 1000 })->Unit (benchmark::kMillisecond);
+BENCHMARK (PresetScanLibrary)->Args ({ 0, 2000 })->Args ({ 20, 100 })->Args ({ 100, 100 })->Args ({ 0, 100000 })->Args ({ 100, 1000 })->Unit (benchmark::kMillisecond);
 BENCHMARK (PresetMenuLibrary)->Args ({ 0, 100000 })->Args ({ 100, 1000 })->Unit (benchmark::kMillisecond);
 BENCHMARK (PresetScanUsr)->Unit (benchmark::kMillisecond);
 BENCHMARK (PresetScanRoot)->Unit (benchmark::kMillisecond);

@@ -88,16 +88,28 @@ juce::StringArray itemsOf (const juce::PopupMenu& menu)
     return items;
 }
 
-// The scans' clock: each reading moves it on by `tick` milliseconds. At
-// 100 ms a scan runs out of its 1.5 s after about a dozen folders, or
-// within a folder of 100,000 entries: a cold disk or a busy machine.
-struct ScanClock
+// The scans' clock and file system: every request a scan makes of the file
+// system takes `delay` milliseconds of the clock (a network share, a cold
+// disk, a busy machine); nothing else moves it.
+struct SlowShare
 {
     static inline double now = 0.0;
-    static inline double tick = 0.0;
-    static double read() { return now += tick; }
+    static inline double delay = 0.0;
+    static double read() { return now; }
+    static void request() { now += delay; }
+
+    static PresetTree::Budget budget()
+    {
+        PresetTree::Budget b;
+        b.clock = &read;
+        b.onRequest = &request;
+        return b;
+    }
 };
-constexpr double kSlowTick = 100.0, kQuickTick = 0.001;
+// At 100 ms a scan runs out of its 1.5 s after about seven folders, or
+// within a folder of 2,000 entries.
+constexpr double kSlowDelay = 100.0;
+constexpr double kBudget = 1500.0;
 
 juce::String replacementCharacters (int n)
 {
@@ -769,7 +781,7 @@ TEST_F (PresetEditor, ASlowScanNeverShrinksLaterMenusAndTheArrowsAgreeWithThem)
     // The first menu opens at a slow moment and lists only part of the
     // folder; every later scan runs on a quiet machine.
     open();
-    editor->scanBudget.clock = &ScanClock::read;
+    editor->scanBudget = SlowShare::budget();
 
     struct Case { const char* what; int categories, each, own; };
     const Case cases[] = {
@@ -786,14 +798,14 @@ TEST_F (PresetEditor, ASlowScanNeverShrinksLaterMenusAndTheArrowsAgreeWithThem)
         editortest::click (editor->folderButton);
         editor->chooserAnswer (folder);
 
-        ScanClock::tick = kSlowTick;
+        SlowShare::delay = kSlowDelay;
         editortest::click (editor->presetNameButton);
         const auto cut = itemsOf (editor->lastMenu);
         ASSERT_EQ (cut[cut.size() - 1], juce::String ("Folder too large to list in full=2!"));
         const int listed = cut.size() - 1;
         ASSERT_LT (listed, total);
 
-        ScanClock::tick = kQuickTick;
+        SlowShare::delay = 0.0;
         editortest::click (editor->presetNameButton);
         const auto items = itemsOf (editor->lastMenu);
         ASSERT_EQ (items.size(), total) << items[items.size() - 1];
@@ -822,13 +834,101 @@ TEST_F (PresetEditor, ASlowScanNeverShrinksLaterMenusAndTheArrowsAgreeWithThem)
     }
 }
 
-TEST_F (PresetEditor, ChoosingTheFolderAgainLeavesTheNextScanToItsBudget)
+TEST_F (PresetEditor, ALibraryOnASlowShareListsInFullByTheSecondMenuAndNoPressBlocksPastTwiceTheBudget)
 {
-    // Twenty categories: more than a slow scan reads in its budget, but
-    // within what it may take to reach where an earlier scan got.
+    // Every request to the file system takes `delay` (a NAS, a VPN share, a
+    // cloud folder). Each row's menus must list the whole library by menu
+    // `completeBy`, and no menu or arrow may take longer than twice the
+    // budget and the one request the last clock reading let through.
+    open();
+    editor->scanBudget = SlowShare::budget();
+
+    // 2,000 links to presets elsewhere: every entry needs a lookup (as on a
+    // file system whose listings name no kinds), ten seconds of them.
+    const auto pack = home.dir ("Pack");
+    makeLibrary (pack, 0, 0, 2000);
+    const auto links = home.dir ("Linked");
+    for (int p = 0; p < 2000; ++p)
+        ASSERT_TRUE (presetAt (pack, 0, 0, p).createSymbolicLink (presetAt (links, 0, 0, p), false));
+
+    struct Shape { const char* what; juce::File folder; int categories, each, own; };
+    const Shape shapes[] = {
+        { "2,000 in one folder", home.dir ("Flat"), 0, 0, 2000 },
+        { "20 categories of 100", home.dir ("Twenty"), 20, 100, 0 },
+        { "40 categories of 50", home.dir ("Forty"), 40, 50, 0 }, // more than a budget's reading at 30 ms
+        { "2,000 links", links, 0, 0, 2000 },
+    };
+    for (const auto& shape : shapes)
+        if (shape.folder != links)
+            makeLibrary (shape.folder, shape.categories, shape.each, shape.own);
+
+    struct Case { const Shape& shape; double delay; int completeBy; };
+    const Case cases[] = {
+        { shapes[0], 1.0, 2 },  { shapes[0], 5.0, 2 },  { shapes[0], 30.0, 2 },
+        { shapes[1], 1.0, 2 },  { shapes[1], 5.0, 2 },  { shapes[1], 30.0, 2 },
+        { shapes[2], 30.0, 2 }, { shapes[3], 1.0, 2 },  { shapes[3], 5.0, 5 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.shape.what) + " at " + juce::String (c.delay) + " ms a request");
+        const int total = c.shape.categories * c.shape.each + c.shape.own;
+        const double bound = 2.0 * kBudget + c.delay;
+        SlowShare::delay = c.delay;
+        editortest::click (editor->folderButton);
+        editor->chooserAnswer (c.shape.folder);
+
+        juce::StringArray items;
+        for (int menu = 1; menu <= c.completeBy + 1; ++menu)
+        {
+            SCOPED_TRACE ("menu " + juce::String (menu));
+            const auto started = SlowShare::now;
+            editortest::click (editor->presetNameButton);
+            EXPECT_LE (SlowShare::now - started, bound);
+            const auto all = itemsOf (editor->lastMenu);
+            juce::StringArray presets; // without the disabled lines
+            for (const auto& item : all)
+                if (! item.endsWith ("!"))
+                    presets.add (item);
+            ASSERT_GE (presets.size(), items.size()) << "a later menu never lists less";
+            for (int k = 0; k < items.size(); ++k)
+                ASSERT_EQ (presets[k], items[k]);
+            items = presets;
+            if (menu >= c.completeBy)
+            {
+                ASSERT_EQ (all.size(), total) << all[all.size() - 1];
+            }
+        }
+
+        // Loaded from the menu, ">" goes to the menu's next entry within the bound.
+        const auto answer = editor->menuAnswer;
+        for (const int k : { total / 2, total - 1 })
+        {
+            SCOPED_TRACE (k);
+            const int next = (k + 1) % total;
+            const auto target = [&] (int i) { return presetAt (c.shape.folder == links ? pack : c.shape.folder,
+                                                               c.shape.categories, c.shape.each, i); };
+            target (k).replaceWithText (presetWithMix (0.25f));
+            target (next).replaceWithText (presetWithMix (0.75f));
+            answer (1000 + k);
+            ASSERT_EQ (shownName() + "=" + juce::String (1000 + k), items[k]);
+            const auto started = SlowShare::now;
+            editortest::click (editor->presetNextButton);
+            EXPECT_LE (SlowShare::now - started, bound);
+            EXPECT_EQ (shownName() + "=" + juce::String (1000 + next), items[next]);
+            EXPECT_FLOAT_EQ (mix(), 0.75f);
+        }
+    }
+    SlowShare::delay = 0.0;
+}
+
+TEST_F (PresetEditor, AQuickScanIsAFloorForLaterBusyOnesUntilTheFolderIsChosenAgain)
+{
+    // Twenty categories: at a busy moment more than a scan reads in its
+    // budget, but within what it may take to reach where an earlier scan got.
     makeLibrary (root, 20, 5, 0);
     open();
-    editor->scanBudget.clock = &ScanClock::read;
+    editor->scanBudget = SlowShare::budget();
+    constexpr double kBusyDelay = 50.0; // about 2.2 s a scan
 
     struct Case { const char* what; std::function<void()> choose; };
     const Case cases[] = {
@@ -838,18 +938,37 @@ TEST_F (PresetEditor, ChoosingTheFolderAgainLeavesTheNextScanToItsBudget)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        ScanClock::tick = kQuickTick;
+        SlowShare::delay = 0.0;
         editortest::click (editor->presetNameButton);
-        ASSERT_EQ (itemsOf (editor->lastMenu).size(), 100);
+        const auto all = itemsOf (editor->lastMenu);
+        ASSERT_EQ (all.size(), 100);
 
+        // Busy: the menu and ">" still walk the whole list, also past where
+        // a scan within its budget alone would stop.
+        SlowShare::delay = kBusyDelay;
+        editortest::click (editor->presetNameButton);
+        EXPECT_EQ (itemsOf (editor->lastMenu), all);
+        for (const int k : { 80, 99 })
+        {
+            SCOPED_TRACE (k);
+            const int next = (k + 1) % 100;
+            presetAt (root, 20, 5, next).replaceWithText (presetWithMix (0.75f));
+            editor->menuAnswer (1000 + k);
+            editortest::click (editor->presetNextButton);
+            EXPECT_EQ (shownName() + "=" + juce::String (1000 + next), all[next]);
+            editortest::click (editor->presetNameButton);
+            EXPECT_EQ (itemsOf (editor->lastMenu), all);
+        }
+
+        // Chosen again, the folder is scanned within its budget alone.
         c.choose();
         ASSERT_EQ (editor->presetFolder, root);
-        ScanClock::tick = kSlowTick;
         editortest::click (editor->presetNameButton);
         const auto items = itemsOf (editor->lastMenu);
         EXPECT_LT (items.size(), 100);
         EXPECT_EQ (items[items.size() - 1], juce::String ("Folder too large to list in full=2!"));
     }
+    SlowShare::delay = 0.0;
 }
 
 TEST_F (PresetEditor, NamesAndFoldersTooLongOrTooDeepAreRefusedBeforeSaving)

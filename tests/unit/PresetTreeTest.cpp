@@ -232,12 +232,17 @@ TEST (PresetTree, ABudgetCutListsTheSamePrefixOfTheListEveryTime)
     const auto full = PresetTree::scan (root).presetList();
     ASSERT_EQ (full.size(), 95);
 
+    // Time passes only as the scan asks the file system for something, a
+    // millisecond a request. The first scan also asks about every folder
+    // above the preset folder: forty leave room for a deep temporary folder.
     static double fakeNow = 0.0;
+    const auto clock = [] { return fakeNow; };
+    const auto request = [] { fakeNow += 1.0; };
     struct Case { const char* what; PresetTree::Budget budget; };
     const Case cases[] = {
         { "entries, in the categories", { 40, 1.0e6 } },
         { "entries, in the own presets", { 124, 1.0e6 } },
-        { "time", { 1000000, 12.0, [] { return fakeNow += 1.0; } } },
+        { "time", { 1000000, 40.0, clock, request } },
     };
     for (const auto& c : cases)
     {
@@ -252,17 +257,33 @@ TEST (PresetTree, ABudgetCutListsTheSamePrefixOfTheListEveryTime)
         for (int k = 0; k < list.size(); ++k)
             EXPECT_EQ (list[k], full[k]) << "entry " << k << " of the prefix";
 
+        // A cut by entries is where every later scan stops; one by time is
+        // where later scans start from, and they may take longer.
+        const bool byTime = c.budget.clock != nullptr;
+        auto before = list;
         for (int again = 0; again < 2; ++again)
         {
+            fakeNow = 0.0;
             const auto tree = PresetTree::scan (root, c.budget);
-            EXPECT_TRUE (tree.incomplete);
-            EXPECT_EQ (tree.presetList(), list);
-            EXPECT_TRUE (describe (tree.buildMenu ({})).endsWith ("[-]Folder too large to list in full=2! "));
+            const auto later = tree.presetList();
+            ASSERT_GE (later.size(), before.size());
+            for (int k = 0; k < before.size(); ++k)
+                EXPECT_EQ (later[k], before[k]) << "entry " << k << " of the earlier list";
+            EXPECT_EQ (tree.incomplete, later.size() < full.size());
+            if (! byTime)
+            {
+                EXPECT_EQ (later, list);
+                EXPECT_TRUE (describe (tree.buildMenu ({})).endsWith ("[-]Folder too large to list in full=2! "));
+            }
+            before = later;
+        }
+        if (byTime)
+        {
+            EXPECT_GT (before.size(), list.size());
         }
     }
 
-    // The cut by time (the last case) is where later scans start from, not
-    // where they stop: one with time to spare lists everything.
+    // With time to spare, a scan lists everything.
     EXPECT_EQ (PresetTree::scan (root).presetList(), full);
 }
 
@@ -318,7 +339,7 @@ TEST (PresetTree, ACurrentPresetMissingFromTheListStepsToItsNeighbours)
     }
 }
 
-TEST (PresetTree, OnlyPresetsThatAreThereAndReadableAreListed)
+TEST (PresetTree, OnlyPresetsThatAreThereAreListed)
 {
     PresetFolder f;
     link (f.root.getChildFile ("gone.xml"), f.root.getChildFile ("Pads/y.xml"));   // leads nowhere

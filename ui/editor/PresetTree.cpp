@@ -3,13 +3,17 @@
 #include "ui/editor/PresetTree.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <filesystem>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,68 +71,117 @@ struct FolderId
     {
         return device != other.device ? device < other.device : inode < other.inode;
     }
+    bool operator== (const FolderId& other) const { return device == other.device && inode == other.inode; }
 };
 
-bool folderIdOf (const std::string& path, FolderId& id)
+bool folderIdOf (int fd, FolderId& id)
 {
     struct stat info;
-    if (::stat (path.c_str(), &info) != 0 || ! S_ISDIR (info.st_mode))
+    if (::fstat (fd, &info) != 0 || ! S_ISDIR (info.st_mode))
         return false;
     id = { info.st_dev, info.st_ino };
     return true;
 }
 
-// Per preset folder, the most folders (in walk order) any scan of it read.
-std::map<std::string, int>& furthestReads()
+int openFolder (const char* path)
 {
-    static std::map<std::string, int> furthest;
-    return furthest;
+    // O_DIRECTORY: a pipe or device in a folder's place is refused, never waited on.
+    return ::open (path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-// Up to the folder an earlier scan reached, a scan may take this many times
-// its time budget: enough for a busy moment, not for a disk that hangs.
+// What one scan leaves for the next, per preset folder.
+struct Remembered
+{
+    // The most folders, in walk order, any scan of it read whole.
+    int furthest = 0;
+    // The last scan stopped at its time budget.
+    bool cutByTime = false;
+    // The real preset folder and every folder above it, as last found.
+    FolderId root {};
+    std::set<FolderId> rootAndAbove;
+};
+
+std::map<std::string, Remembered>& rememberedScans()
+{
+    static std::map<std::string, Remembered> remembered;
+    return remembered;
+}
+
+// What lookups found for entries whose kind their folder's listing didn't
+// give (links, or any entry on a file system that leaves kinds out), by the
+// folder's device, the inode the listing names and the name. On a slow share
+// these lookups are most of a scan's time; kept, a folder cut halfway is
+// finished by a later scan instead of started again. An entry deleted and
+// made anew under another name or inode is looked up again; one that led
+// nowhere is not kept, so a pack on a drive plugged in later shows up.
+struct EntryId
+{
+    dev_t device;
+    ino_t inode;
+    size_t name;
+
+    bool operator== (const EntryId& other) const
+    {
+        return device == other.device && inode == other.inode && name == other.name;
+    }
+};
+
+struct EntryIdHash
+{
+    size_t operator() (const EntryId& id) const noexcept
+    {
+        return id.name ^ (size_t) ((std::uint64_t) id.inode * 0x9e3779b97f4a7c15ull) ^ (size_t) id.device;
+    }
+};
+
+// About a hundred thousand: a library that size on a share, in little memory.
+constexpr size_t kMaxLookupsKept = 110000;
+
+std::unordered_map<EntryId, bool, EntryIdHash>& lookupsKept()
+{
+    static std::unordered_map<EntryId, bool, EntryIdHash> kept;
+    return kept;
+}
+
+// Up to the folder an earlier scan reached, or all the way after a scan that
+// ran out of time, a scan may take this many times its time budget: enough
+// for a busy moment or a slow share, not for a disk that hangs.
 constexpr double kFloorTimeFactor = 2.0;
+
+// A network file system hands out a folder's entries in batches; this many
+// entries count as one request to the file system.
+constexpr int kEntriesPerRequest = 128;
 
 // Walks the tree depth first in list order, without recursion, reading each
 // folder whole and sorted before going down. Names are handled as bytes;
 // a folder whose name the framework can't hold is still walked, but only to
-// count the presets it leaves out.
+// count the presets it leaves out. The clock is read before every request
+// to the file system and for every entry, so a cut comes at most one
+// request late.
 class Walker
 {
 public:
-    Walker (PresetTree::Budget b, int floorFolders) : budget (b), floor (floorFolders)
+    Walker (PresetTree::Budget b, Remembered& r) : budget (b), memory (r)
     {
-        const auto start = now();
-        deadline = start + budget.maxMilliseconds;
-        floorDeadline = start + kFloorTimeFactor * budget.maxMilliseconds;
+        start = now();
+        floor = memory.cutByTime ? std::numeric_limits<int>::max() : memory.furthest;
     }
 
     // Folders read whole, in walk order.
     int foldersRead = 0;
+    bool cutByTime = false;
 
     PresetTree run (const juce::File& root)
     {
         PresetTree tree;
         tree.folder = root;
-
-        const auto rootPath = bytesOf (root);
-        std::error_code error;
-        auto real = std::filesystem::canonical (std::filesystem::path (rootPath), error);
-        if (error || ! PresetNames::canHold (root))
+        if (! PresetNames::canHold (root))
             return tree;
-        for (;;)
-        {
-            if (FolderId id; folderIdOf (real.string(), id))
-                rootAndAbove.insert (id);
-            if (real == real.parent_path())
-                break;
-            real = real.parent_path();
-        }
 
         std::vector<Frame> stack (1);
-        stack[0].path = rootPath;
+        stack[0].path = bytesOf (root);
         stack[0].node = &tree;
-        if (const auto outcome = read (stack[0]); outcome != Outcome::read)
+        if (const auto outcome = read (stack[0], true); outcome != Outcome::read)
         {
             tree.incomplete = outcome == Outcome::cut;
             return tree;
@@ -144,10 +197,8 @@ public:
                 child.path = joined (parent.path, name);
                 child.depth = parent.depth + 1;
                 child.badName = parent.badName || ! PresetNames::canHold (name.data(), name.size());
-                if (! shouldEnter (child.path))
-                    continue;
 
-                const auto outcome = read (child);
+                const auto outcome = read (child, false);
                 if (outcome == Outcome::cut)
                 {
                     // What lies after the cut in list order goes: the rest of
@@ -155,7 +206,7 @@ public:
                     tree.incomplete = true;
                     break;
                 }
-                if (outcome == Outcome::unreadable)
+                if (outcome == Outcome::passed)
                     continue;
 
                 if (parent.node != nullptr && ! child.badName && child.depth <= PresetTree::kMaxDepth)
@@ -191,11 +242,13 @@ private:
         size_t nextDir = 0;
     };
 
-    enum class Outcome { read, unreadable, cut };
+    // `passed`: not read (unreadable, not a folder, or one already walked).
+    enum class Outcome { read, passed, cut };
 
     PresetTree::Budget budget;
-    int floor;
-    double deadline = 0.0, floorDeadline = 0.0;
+    Remembered& memory;
+    int floor = 0;
+    double start = 0.0;
     int entries = 0;
     std::set<FolderId> rootAndAbove, visited;
 
@@ -204,37 +257,123 @@ private:
         return budget.clock != nullptr ? budget.clock() : systemClock();
     }
 
-    bool shouldEnter (const std::string& path)
+    void request() const
     {
-        FolderId id;
-        if (! folderIdOf (path, id) || rootAndAbove.count (id) > 0)
-            return false;
-        return visited.insert (id).second;
+        if (budget.onRequest != nullptr)
+            budget.onRequest();
     }
 
     // The folder being read is number foldersRead in walk order.
-    bool outOfTime() const
+    bool outOfTime()
     {
-        return now() >= (foldersRead < floor ? floorDeadline : deadline);
+        const double allowance = (foldersRead < floor ? kFloorTimeFactor : 1.0) * budget.maxMilliseconds;
+        cutByTime = now() - start >= allowance;
+        return cutByTime;
+    }
+
+    // The real preset folder and the folders above it: a link to any of
+    // them would lead the walk back over the tree. Kept while the preset
+    // folder is the same real folder.
+    void learnRootAndAbove (int rootFd, const FolderId& rootId)
+    {
+        if (memory.root == rootId && ! memory.rootAndAbove.empty())
+        {
+            rootAndAbove = memory.rootAndAbove;
+            return;
+        }
+        rootAndAbove = { rootId };
+        int fd = ::dup (rootFd);
+        for (int level = 0; fd >= 0 && level < 4096; ++level)
+        {
+            request();
+            const int parent = ::openat (fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close (fd);
+            fd = parent;
+            FolderId id;
+            if (fd < 0 || ! folderIdOf (fd, id) || ! rootAndAbove.insert (id).second)
+                break; // "/" is its own parent
+        }
+        if (fd >= 0)
+            ::close (fd);
+        memory.root = rootId;
+        memory.rootAndAbove = rootAndAbove;
+    }
+
+    // The kind of an entry its listing didn't give: a folder, or something
+    // else; false for a link that leads nowhere.
+    bool lookUp (int dirFd, const FolderId& folder, const struct dirent& entry, bool& isFolder)
+    {
+        auto& kept = lookupsKept();
+        const EntryId id { folder.device, entry.d_ino, std::hash<std::string_view>() (entry.d_name) };
+        if (const auto known = kept.find (id); known != kept.end())
+        {
+            isFolder = known->second;
+            return true;
+        }
+
+        request();
+        struct stat info;
+        if (::fstatat (dirFd, entry.d_name, &info, 0) != 0)
+            return false;
+        isFolder = S_ISDIR (info.st_mode);
+        if (kept.size() >= kMaxLookupsKept)
+            kept.clear();
+        kept.emplace (id, isFolder);
+        return true;
     }
 
     // Reads one folder's entries, all of them or none: a budget that runs
     // out on the way leaves the whole folder out, so the cut never depends
-    // on the order the file system hands out entries in.
-    Outcome read (Frame& frame)
+    // on the order the file system hands out entries in. Each real folder
+    // is read once, and never the preset folder again or one above it.
+    Outcome read (Frame& frame, bool isRoot)
     {
         if (outOfTime())
             return Outcome::cut;
 
-        DIR* dir = ::opendir (frame.path.c_str());
-        if (dir == nullptr)
-            return Outcome::unreadable;
-        const int dirFd = ::dirfd (dir);
-
-        Outcome outcome = Outcome::read;
-        int sinceClock = 0;
-        while (const auto* entry = ::readdir (dir))
+        request();
+        const int fd = openFolder (frame.path.c_str());
+        if (fd < 0)
+            return Outcome::passed;
+        FolderId id;
+        if (! folderIdOf (fd, id))
         {
+            ::close (fd);
+            return Outcome::passed;
+        }
+        if (isRoot)
+            learnRootAndAbove (fd, id);
+        else if (rootAndAbove.count (id) > 0 || ! visited.insert (id).second)
+        {
+            ::close (fd);
+            return Outcome::passed;
+        }
+
+        DIR* dir = ::fdopendir (fd);
+        if (dir == nullptr)
+        {
+            ::close (fd);
+            return Outcome::passed;
+        }
+
+        // Only links and entries of unknown kind are looked up: whether a
+        // preset can be read is found out when it is loaded, as for one
+        // that goes away after the scan.
+        Outcome outcome = Outcome::read;
+        for (int calls = 0;; ++calls)
+        {
+            if (calls % kEntriesPerRequest == 0)
+            {
+                if (outOfTime())
+                {
+                    outcome = Outcome::cut;
+                    break;
+                }
+                request();
+            }
+            const auto* entry = ::readdir (dir);
+            if (entry == nullptr)
+                break;
             const char* n = entry->d_name;
             if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
                 continue;
@@ -243,30 +382,20 @@ private:
                 outcome = Outcome::cut;
                 break;
             }
-            if (++sinceClock == 256)
+            if (outOfTime())
             {
-                sinceClock = 0;
-                if (outOfTime())
-                {
-                    outcome = Outcome::cut;
-                    break;
-                }
+                outcome = Outcome::cut;
+                break;
             }
 
-            // Looked up relative to the open folder: no path to build, and
-            // none for the system to walk again, for every entry.
             bool isFolder = entry->d_type == DT_DIR;
-            if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
-            {
-                struct stat info;
-                if (::fstatat (dirFd, n, &info, 0) != 0)
-                    continue; // a link that leads nowhere
-                isFolder = S_ISDIR (info.st_mode);
-            }
+            if ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
+                && ! lookUp (fd, id, *entry, isFolder))
+                continue; // a link that leads nowhere
 
             if (isFolder)
                 frame.dirs.emplace_back (n);
-            else if (isPresetName (n) && ::faccessat (dirFd, n, R_OK, 0) == 0)
+            else if (isPresetName (n))
                 frame.files.emplace_back (n);
         }
         ::closedir (dir);
@@ -334,21 +463,18 @@ PresetTree PresetTree::scan (const juce::File& folder)
 
 PresetTree PresetTree::scan (const juce::File& folder, Budget budget)
 {
-    auto& furthest = furthestReads();
-    const auto key = bytesOf (folder);
-    const auto remembered = furthest.find (key);
-    const int floor = remembered != furthest.end() ? remembered->second : 0;
-
-    Walker walker (budget, floor);
+    auto& memory = rememberedScans()[bytesOf (folder)];
+    Walker walker (budget, memory);
     auto tree = walker.run (folder);
-    if (walker.foldersRead > floor)
-        furthest[key] = walker.foldersRead;
+    memory.furthest = std::max (memory.furthest, walker.foldersRead);
+    memory.cutByTime = tree.incomplete && walker.cutByTime;
     return tree;
 }
 
 void PresetTree::forgetCuts()
 {
-    furthestReads().clear();
+    rememberedScans().clear();
+    lookupsKept().clear();
 }
 
 void PresetTree::appendPresets (juce::Array<juce::File>& list) const

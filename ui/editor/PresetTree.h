@@ -24,8 +24,8 @@ struct PresetTree
     static constexpr int kTooDeepItemId = 4;
 
     // A scan reads at most this many folder entries (files and folders of any
-    // kind) and stops after about this long (see scan for the exception), so a
-    // huge folder chosen by mistake (a home folder, "/") can't freeze the
+    // kind) and stops after about this long (see scan for the exceptions), so
+    // a huge folder chosen by mistake (a home folder, "/") can't freeze the
     // editor. Either cut falls between two folders in the walk's sorted order
     // and keeps what lies before it: a prefix of the full list. A library of
     // 100,000 presets, flat or in categories, lists in full: the entries leave
@@ -36,11 +36,17 @@ struct PresetTree
         double maxMilliseconds = 1500.0;
         // Milliseconds on some steady clock; null for the system's.
         double (*clock)() = nullptr;
+        // Called before each request the scan makes of the file system:
+        // opening a folder, each batch of its entries, looking up an entry.
+        // On a network share each one can take a round trip; a test makes
+        // them take time on its clock. Null for nothing.
+        void (*onRequest)() = nullptr;
     };
 
     juce::File folder;
     std::vector<PresetTree> categories;
-    // Only files that are there (a link that leads nowhere is not) and readable.
+    // Only files that are there (a link that leads nowhere is not). Whether
+    // one can be read is found out when it is loaded.
     juce::Array<juce::File> presets;
 
     // Set on the root: the scan stopped at its budget.
@@ -54,19 +60,28 @@ struct PresetTree
     // real folder is entered once, and never one that holds the preset folder
     // itself, so a link back up the tree can't make the scan run away.
     //
-    // A cut by time falls wherever a slow moment (a cold disk, a busy machine)
-    // put it. So how far a scan got is remembered (per preset folder, until a
-    // folder is chosen again) as a floor, never a ceiling: a later scan reads
-    // at least that far, allowing itself twice its time for it, and then goes
-    // on within its budget. So a slow moment never shrinks a later list (only
-    // a scan that can't get that far in twice its time stops short), each
-    // list is a prefix of the next, and the menu and the arrows stay on one
-    // list order.
+    // A scan asks the file system little: one request per folder and per
+    // batch of its entries, and a lookup only for links and entries whose
+    // kind the listing doesn't give. On a network share each request can
+    // take a round trip, so what scans learn is kept for later ones:
+    // - How far a scan got is remembered (per preset folder, until a folder
+    //   is chosen again) as a floor, never a ceiling: a later scan reads at
+    //   least that far, allowing itself twice its time for it, and then goes
+    //   on within its budget. So a slow moment never shrinks a later list
+    //   (only a scan that can't get that far in twice its time stops short),
+    //   each list is a prefix of the next, and the menu and the arrows stay
+    //   on one list order.
+    // - After a scan that ran out of time, the next may take twice its time
+    //   for the whole walk, so a library that takes a little longer than the
+    //   budget lists in full by the next menu.
+    // - The lookups are kept, so a folder of links (or on a file system that
+    //   names no kinds) too slow for one scan fills in over a few.
+    // So no scan blocks much past twice its budget.
     static PresetTree scan (const juce::File& folder);
     static PresetTree scan (const juce::File& folder, Budget budget);
 
-    // Drops the remembered floors: the next scan of any folder keeps to its
-    // budget alone (the user chose a folder anew).
+    // Drops what scans remembered: the next scan of any folder keeps to its
+    // budget alone and looks everything up again (the user chose a folder anew).
     static void forgetCuts();
 
     // Every category's list first (depth first, in order), then the own presets.
