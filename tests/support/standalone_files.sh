@@ -7,7 +7,12 @@
 #   editor, and closing it writes a good settings file in its place;
 # - Options > "Load a saved state..." reads a state file and "Save current
 #   state..." writes the state as it then stands; a pipe chosen to load is
-#   refused at once with "Error whilst loading", and the app goes on answering.
+#   refused at once with "Error whilst loading", and the app goes on answering;
+# - the next start restores what that run left in the settings file: the
+#   window comes up at its place (moved away from the centre), the state is
+#   the one loaded, and the audio setup (naming a device this machine lacks,
+#   so all that can be seen of it without a sound card is that it is kept)
+#   and the input muting are as they were, not replaced by defaults.
 # The file choosers are the framework's own (no desktop dialog program is
 # installed): a full path typed into the file name box and Return, twice,
 # chooses it. Every wait polls against a deadline, as in standalone_smoke.sh.
@@ -207,4 +212,44 @@ wait_until_gone menu
 close_app "$win"
 check_settings_file "$home"
 [ "$(value_in_settings "$home" lastStateFile)" = "$home/pipe.state" ] || fail "the pipe was not the file chosen last"
+
+# --- The settings restored at start -------------------------------------------
+echo "restored at start: window place, state, audio setup"
+# The run above left its state (with the loaded "mix") in the file, in the
+# framework's own Base64 form; the rest is set as a musician's earlier runs
+# could have left it.
+settings_file="$home/.config/Carrovane.settings"
+x=23 y=47 # centred, the window comes up at (177, 145)
+audio_setup='&lt;DEVICESETUP deviceType=&quot;ALSA&quot; audioOutputDeviceName=&quot;Carrovane check&quot; audioInputDeviceName=&quot;&quot; audioDeviceRate=&quot;96000.0&quot; audioDeviceBufferSize=&quot;64&quot;/&gt;'
+sed -i -e "s|<VALUE name=\"windowX\" val=\"[^\"]*\"/>|<VALUE name=\"windowX\" val=\"$x\"/>|" \
+       -e "s|<VALUE name=\"windowY\" val=\"[^\"]*\"/>|<VALUE name=\"windowY\" val=\"$y\"/>|" \
+       -e "s|<VALUE name=\"audioSetup\" val=\"[^\"]*\"/>|<VALUE name=\"audioSetup\" val=\"${audio_setup//&/\\&}\"/>|" \
+       -e "s|<VALUE name=\"shouldMuteInput\" val=\"[^\"]*\"/>|<VALUE name=\"shouldMuteInput\" val=\"0\"/>|" "$settings_file"
+[ "$(value_in_settings "$home" windowX),$(value_in_settings "$home" windowY)" = "$x,$y" ] \
+    && [ "$(value_in_settings "$home" audioSetup)" = "$audio_setup" ] \
+    && [ "$(value_in_settings "$home" shouldMuteInput)" = 0 ] \
+    && [ -n "$(value_in_settings "$home" filterState)" ] || fail "the settings file to restore from is not as written"
+
+start_app "$home"
+win=$(editor_window) || exit 1
+X="" Y="" by=$((SECONDS + 5))
+until eval "$(xdotool getwindowgeometry --shell "$win")" && [ "$X,$Y" = "$x,$y" ]; do
+    [ $SECONDS -lt $by ] || fail "the window came up at ($X, $Y), not at ($x, $y) where it was left"
+    sleep 0.1
+done
+
+choose_option "$win" 2
+choose_file "Save current state" "$home/restored.state"
+by=$((SECONDS + 30))
+until grep -a -q '</Parameters>' "$home/restored.state" 2>/dev/null; do
+    [ $SECONDS -lt $by ] || fail "\"Save current state...\" wrote no state"
+    sleep 0.1
+done
+grep -a -q '<PARAM id="mix" value="0\.123' "$home/restored.state" || fail "the state left at the last quit was not restored"
+
+close_app "$win"
+[ "$(value_in_settings "$home" audioSetup)" = "$audio_setup" ] || fail "the audio setup was not kept"
+[ "$(value_in_settings "$home" shouldMuteInput)" = 0 ] || fail "the input muting was not kept"
+[ "$(value_in_settings "$home" windowX),$(value_in_settings "$home" windowY)" = "$x,$y" ] \
+    || fail "the window's place was not kept"
 echo "all passed"

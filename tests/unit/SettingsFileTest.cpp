@@ -3,7 +3,9 @@
 // unpacked) or, once, from where earlier versions kept it. A hostile file
 // counts as none: the editor opens in time at the default folder, and the
 // next save (choosing a folder) puts a good file in its place, one that an
-// earlier version reads too. A file an earlier version wrote keeps its folder.
+// earlier version reads too. Yet a hostile file at the new place is still a
+// file there: the old one is not read again. A file an earlier version wrote
+// keeps its folder.
 #include <gtest/gtest.h>
 
 #include "processor/PluginProcessor.h"
@@ -75,6 +77,7 @@ TEST (EditorSettingsFile, HostileFilesCountAsNoneAndTheNextSaveWritesAGoodOne)
     const auto mine = home.dir ("Music/Mine");
     const auto outside = home.dir ("Outside");
     const auto chosen = home.dir ("Music/Chosen");
+    const auto older = home.dir ("Music/Older");
     const auto dtd = home.file ("Outside/folder.dtd", "<!ENTITY f \"" + outside.getFullPathName() + "\">");
     WendrelixAudioProcessor processor;
 
@@ -122,18 +125,40 @@ TEST (EditorSettingsFile, HostileFilesCountAsNoneAndTheNextSaveWritesAGoodOne)
           mine, "<DEVICESETUP deviceType=\"ALSA\"/>" },
     };
 
+    struct Placement
+    {
+        const char* what;
+        bool atThePreviousPlace;
+        bool earlierFileBeside;
+    };
+    const Placement placements[] = {
+        { "", false, false },
+        { ", where earlier versions kept it", true, false },
+        // Refused or not, a file at the new place means the upgrade is done:
+        // the old file must not bring back the folder chosen long ago.
+        { ", with an earlier version's file naming a folder that exists still at the old place", false, true },
+    };
+
     const auto current = PresetSettings::settingsFile();
     const auto previous = PresetSettings::previousSettingsFile();
     for (const auto& c : cases)
     {
-        for (const bool atThePreviousPlace : { false, true })
+        for (const auto& placement : placements)
         {
-            SCOPED_TRACE (juce::String (c.what) + (atThePreviousPlace ? ", where earlier versions kept it" : ""));
+            const auto atThePreviousPlace = placement.atThePreviousPlace;
+            SCOPED_TRACE (juce::String (c.what) + placement.what);
             current.deleteFile();
             previous.deleteFile();
-            const auto file = atThePreviousPlace ? previous : current;
-            file.getParentDirectory().createDirectory();
-            ASSERT_TRUE (c.make (file));
+            previous.getParentDirectory().createDirectory();
+            current.getParentDirectory().createDirectory();
+            if (placement.earlierFileBeside)
+            {
+                juce::PropertiesFile old (previous, PresetSettings::storageOptions());
+                old.setValue (PresetSettings::kFolderKey, older.getFullPathName());
+                old.setValue ("audioSetup", juce::parseXML ("<DEVICESETUP deviceType=\"JACK\"/>").get());
+                ASSERT_TRUE (old.save());
+            }
+            ASSERT_TRUE (c.make (atThePreviousPlace ? previous : current));
 
             std::unique_ptr<ChooserProbe> editor;
             {
@@ -141,7 +166,7 @@ TEST (EditorSettingsFile, HostileFilesCountAsNoneAndTheNextSaveWritesAGoodOne)
                 uitest::AddressSpaceCap cap ((size_t) 2 << 30);
                 editor = std::make_unique<ChooserProbe> (processor);
             }
-            EXPECT_EQ (editor->presetFolder, c.expectedFolder);
+            EXPECT_EQ (editor->presetFolder.getFullPathName(), c.expectedFolder.getFullPathName());
             if (atThePreviousPlace)
             {
                 EXPECT_EQ (current.exists(), c.expectedFolder == mine) << "what the previous place gave is written at once";
