@@ -9,7 +9,8 @@ export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-time_macros}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd .. && pwd)}"
 # Each source that takes the precompiled header (about 270 MB) has it
 # hashed; the inode cache keeps that hash for every later source, until
-# the file changes. Without it every such source spent seconds on that hash.
+# the file changes (CCACHE_NOINODECACHE=1 turns it off). Without it every
+# such source spent seconds on that hash.
 export CCACHE_INODECACHE="${CCACHE_INODECACHE:-true}"
 
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARROVANE_TSAN=ON -DCARROVANE_BUILD_BENCH=OFF
