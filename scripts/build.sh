@@ -11,6 +11,11 @@ cd "$(dirname "$0")/.."
 # ccache: a fresh clone in another folder still hits the cache.
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-time_macros}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd .. && pwd)}"
+# Each source that takes the precompiled header (about 270 MB) has it
+# hashed; the inode cache keeps that hash for every later source, until
+# the file changes (CCACHE_NOINODECACHE=1 turns it off). Without it every
+# such source spent seconds on that hash.
+export CCACHE_INODECACHE="${CCACHE_INODECACHE:-true}"
 
 jobs=$(bash scripts/build-jobs.sh)
 echo "Building with $jobs parallel jobs"

@@ -149,6 +149,10 @@ TEST (EngineMath, LoopLineRunMatchesSampleBySampleReadsOrDeclines)
         // Declining is only allowed where the read clamps or its two
         // samples cross the end of the line within the run.
         bool mayDecline = ! (c.distance >= 0.0f) || c.distance > 31.0f;
+        // Whole samples back from the write position, clamped as the read
+        // clamps the distance (NaN, or a float beyond int's range, cast to
+        // int is undefined).
+        const int back = ! (c.distance >= 0.0f) ? 0 : c.distance > 31.0f ? 31 : (int) c.distance;
         int lastP = -1;
         for (int i = 0; i < n; ++i)
         {
@@ -157,7 +161,7 @@ TEST (EngineMath, LoopLineRunMatchesSampleBySampleReadsOrDeclines)
             {
                 EXPECT_EQ (run[i], readLoopLineAt (line, w, c.distance)) << c.writeIndex << " " << c.distance << " " << i;
             }
-            const int p = (w - (int) c.distance + 32) % 32;
+            const int p = (w - back + 32) % 32;
             mayDecline = mayDecline || p == 0 || (i > 0 && p != lastP + c.advance);
             lastP = p;
         }

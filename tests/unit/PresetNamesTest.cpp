@@ -30,6 +30,13 @@ TEST (PresetNames, HeldNamesAndHowTheyAreShown)
         { "a surrogate (as some programs write)", "\xed\xa0\x80pad", true, fffd (3) + "pad" },
         { "above U+10FFFF", "x\xf4\x90\x80\x80", true, "x" + fffd (4) },
         { "Latin-1", "Kl\xe4nge", false, "Kl" + fffd (1) + "nge" },
+        // A lead byte where a continuation byte belongs: each lead is drawn
+        // alone, and the next one starts over.
+        { "Latin-1, a lead after a lead", "Ma\xdf\xe4nderung", false, "Ma" + fffd (2) + "nderung" },
+        { "Latin-1, leads only", "\xe9\xe8\xe0", false, fffd (3) },
+        { "C3 C3", "\xc3\xc3", false, fffd (2) },
+        { "E9 E9, then a continuation byte", "\xe9\xe9\xa9", false, fffd (3) },
+        { "a lead as a four-byte sequence's last", "\xf0\x9f\x8e\xf0", false, fffd (4) },
         { "a cut sequence at the end", "Pad\xe2\x82", false, "Pad" + fffd (2) },
         { "a stray continuation byte", "Pr\x80set", false, "Pr" + fffd (1) + "set" },
         { "an overlong slash", "a\xc0\xaf" "b", false, "a" + fffd (2) + "b" },

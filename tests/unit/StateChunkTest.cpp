@@ -452,6 +452,17 @@ TEST (StateChunk, TextThatIsNotUtf8OrOutrunsItsBlockIsRefusedWithoutReadingPastI
     const std::string cutInAValue = "<Parameters lastPresetPath=\"/p/a";
     const std::string latin1 = "<Parameters lastPresetPath=\"/p/caf\xe9.xml\"/>";
     const std::string overlong = "<Parameters lastPresetPath=\"/p/\xc0\xaf.xml\"/>";
+    // A whole state that loads (its mix shows it) if the path's bytes pass.
+    const auto withPath = [] (const std::string& name)
+    {
+        return "<Parameters soloedHead=\"2\" lastPresetPath=\"/p/" + name + ".xml\"><PARAM id=\"mix\" value=\"0.9\"/></Parameters>";
+    };
+    // Lead bytes where continuation bytes belong.
+    const std::string leadAfterLead = withPath ("Ma\xdf\xe4nderung");
+    const std::string leadsOnly = withPath ("\xe9\xe8\xe0");
+    const std::string c3c3 = withPath ("\xc3\xc3");
+    const std::string e9e9 = withPath ("\xe9\xe9\xa9");
+    const std::string leadLastOfFour = withPath ("\xf0\x9f\x8e\xf0");
     struct Case
     {
         const char* what;
@@ -466,6 +477,11 @@ TEST (StateChunk, TextThatIsNotUtf8OrOutrunsItsBlockIsRefusedWithoutReadingPastI
         { "a whole state, then the lead byte C3", framed (kOtherState + "\xc3", count (kOtherState) + 1) },
         { "a whole state holding Latin-1", framed (latin1, count (latin1)) },
         { "a whole state holding an overlong slash", framed (overlong, count (overlong)) },
+        { "a whole state holding Latin-1 DF E4", framed (leadAfterLead, count (leadAfterLead)) },
+        { "a whole state holding Latin-1 E9 E8 E0", framed (leadsOnly, count (leadsOnly)) },
+        { "a whole state holding C3 C3", framed (c3c3, count (c3c3)) },
+        { "a whole state holding E9 E9 A9", framed (e9e9, count (e9e9)) },
+        { "a whole state holding F0 9F 8E F0", framed (leadLastOfFour, count (leadLastOfFour)) },
         { "a whole state whose count claims more than the block", framed (kOtherState, count (kOtherState) + 100) },
         { "a cut state whose count claims more", framed (kOtherState.substr (0, 40), count (kOtherState), false) },
         { "a count of 2^31 and more", framed (kOtherState, (juce::int64) 0x80000000) },
