@@ -109,11 +109,11 @@ std::map<std::string, Remembered>& rememberedScans()
 
 // What lookups found for entries whose kind their folder's listing didn't
 // give (links, or any entry on a file system that leaves kinds out), by the
-// folder's device, the inode the listing names and the name. On a slow share
-// these lookups are most of a scan's time; kept, a folder cut halfway is
-// finished by a later scan instead of started again. An entry deleted and
-// made anew under another name or inode is looked up again; one that led
-// nowhere is not kept, so a pack on a drive plugged in later shows up.
+// folder's device, the inode the listing names and a hash of the name. On a
+// slow share these lookups are most of a scan's time; kept, a folder cut
+// halfway is finished by a later scan instead of started again. An entry
+// deleted and made anew under another name or inode is looked up again; one
+// that led nowhere is not kept, so a pack on a drive plugged in later shows up.
 struct EntryId
 {
     dev_t device;
@@ -134,7 +134,7 @@ struct EntryIdHash
     }
 };
 
-// About a hundred thousand: a library that size on a share, in little memory.
+// A library of a hundred thousand on a share, in a few megabytes.
 constexpr size_t kMaxLookupsKept = 110000;
 
 std::unordered_map<EntryId, bool, EntryIdHash>& lookupsKept()
@@ -148,8 +148,9 @@ std::unordered_map<EntryId, bool, EntryIdHash>& lookupsKept()
 // for a busy moment or a slow share, not for a disk that hangs.
 constexpr double kFloorTimeFactor = 2.0;
 
-// A network file system hands out a folder's entries in batches; this many
-// entries count as one request to the file system.
+// A network file system hands out a folder's entries in batches (an NFS or
+// SMB reply mostly carries more than this); the scan counts one request to
+// the file system for every this many.
 constexpr int kEntriesPerRequest = 128;
 
 // Walks the tree depth first in list order, without recursion, reading each
